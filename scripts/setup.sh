@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Installs everything the build, the tests and the demo need on Debian 12.
+# Safe to run again: apt skips what is already there.
+set -euo pipefail
+export DEBIAN_FRONTEND=noninteractive
+APT="apt-get -o DPkg::Lock::Timeout=600 -y -q"
+
+# The server package asks for the SYSDBA password at install time; answer it up front.
+FB_SYSDBA_PASSWORD="${FB_SYSDBA_PASSWORD:-masterkey}"
+echo "firebird3.0-server shared/firebird/sysdba_password/first_install password ${FB_SYSDBA_PASSWORD}" | debconf-set-selections
+echo "firebird3.0-server shared/firebird/enabled boolean true" | debconf-set-selections
+
+PKGS=(firebird3.0-server firebird3.0-utils firebird-dev qt6-base-dev libsimpleini-dev
+      libpugixml-dev libgtest-dev libbenchmark-dev fonts-ipafont-gothic cmake g++ make
+      libxml2-utils xvfb)
+
+missing=()
+for p in "${PKGS[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  $APT update
+  $APT install --no-install-recommends "${missing[@]}"
+fi

@@ -1,0 +1,29 @@
+// Paths in the native form. The accounting product writes "\" between path
+// parts; every place that joins or normalises a path goes through here.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace rendo {
+
+#ifdef _WIN32
+inline constexpr char kPathDelim = '\\';
+#else
+inline constexpr char kPathDelim = '/';
+#endif
+
+// Turns every "\" and "/" into the native separator.
+std::string NativePath(std::string_view path);
+// a + separator + b, with exactly one separator between them.
+std::string JoinPath(std::string_view a, std::string_view b);
+// The path with exactly one trailing separator.
+std::string IncludeDelimiter(std::string_view path);
+// The path without a trailing separator (a root stays a root).
+std::string ExcludeDelimiter(std::string_view path);
+// The folder part of a path, without a trailing separator.
+std::string ExtractFolder(std::string_view path);
+// The last part of a path.
+std::string ExtractFileName(std::string_view path);
+
+}  // namespace rendo

@@ -1,0 +1,64 @@
+// Small helpers shared by the tests.
+#pragma once
+
+#include <deque>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "controls/Message.h"
+
+namespace rendo::test {
+
+// A fresh folder under the system temp folder, removed with the object.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+    std::string str() const { return path_.string(); }
+    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// Sets (or with nullopt unsets) an environment variable for the object's life.
+class ScopedEnv {
+public:
+    ScopedEnv(std::string name, std::optional<std::string> value);
+    ~ScopedEnv();
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    std::string name_;
+    std::optional<std::string> old_;
+};
+
+// Records every message shown while installed and answers from a queue
+// (setNextAnswer), otherwise as Enter would.
+class RecordingMessenger : public IMessenger {
+public:
+    RecordingMessenger();
+    ~RecordingMessenger() override;
+    int Show(const Message& message) override;
+    void setNextAnswer(int answer) { answers_.push_back(answer); }
+    const std::vector<Message>& messages() const { return messages_; }
+    // The texts only, for compact expectations.
+    std::vector<std::string> texts() const;
+    void clear() { messages_.clear(); }
+
+private:
+    IMessenger* previous_;
+    std::vector<Message> messages_;
+    std::deque<int> answers_;
+};
+
+std::string ReadFileBytes(const std::filesystem::path& path);
+void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes);
+
+}  // namespace rendo::test
