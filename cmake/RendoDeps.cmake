@@ -1,6 +1,7 @@
 # Third-party libraries, all from Debian packages.
 find_package(pugixml REQUIRED)
 find_package(Threads REQUIRED)
+find_package(Iconv REQUIRED)
 
 find_path(SIMPLEINI_INCLUDE_DIR SimpleIni.h REQUIRED)
 add_library(rendo_simpleini INTERFACE)
