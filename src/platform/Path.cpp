@@ -1,5 +1,7 @@
 #include "platform/Path.h"
 
+#include <filesystem>
+
 namespace rendo {
 namespace {
 bool IsDelim(char c) { return c == '\\' || c == '/'; }
@@ -40,6 +42,54 @@ std::string ExtractFolder(std::string_view path) {
 std::string ExtractFileName(std::string_view path) {
     auto pos = path.find_last_of("\\/");
     return std::string(pos == std::string_view::npos ? path : path.substr(pos + 1));
+}
+
+namespace {
+bool OnlySeparators(std::string_view s) {
+    for (char c : s)
+        if (!IsDelim(c)) return false;
+    return true;
+}
+
+// Length of "\\server\share" at the start of the path, or 0.
+size_t ShareLength(std::string_view path) {
+    if (path.size() < 5 || !IsDelim(path[0]) || !IsDelim(path[1]) || IsDelim(path[2])) return 0;
+    size_t server = 2;
+    while (server < path.size() && !IsDelim(path[server])) ++server;
+    if (server + 1 >= path.size() || IsDelim(path[server + 1])) return 0;
+    size_t share = server + 1;
+    while (share < path.size() && !IsDelim(path[share])) ++share;
+    return share;
+}
+}  // namespace
+
+std::string DriveOf(std::string_view path) {
+    if (path.size() >= 2 && path[1] == ':' &&
+        ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z')))
+        return std::string(path.substr(0, 2));
+    return {};
+}
+
+bool IsDriveRoot(std::string_view path) {
+    // "X:\.." and "/tmp/.." are roots as well: a root has no parent.
+    if (!DriveOf(path).empty())
+        path.remove_prefix(2);
+    else if (path.empty())
+        return false;
+    if (path.empty()) return true;
+    if (!IsDelim(path[0])) return false;
+    const std::string normal =
+        std::filesystem::path(NativePath(path)).lexically_normal().generic_string();
+    return OnlySeparators(normal);
+}
+
+std::string ShareOf(std::string_view path) {
+    return std::string(path.substr(0, ShareLength(path)));
+}
+
+bool IsShareRoot(std::string_view path) {
+    const size_t n = ShareLength(path);
+    return n > 0 && OnlySeparators(path.substr(n));
 }
 
 }  // namespace rendo

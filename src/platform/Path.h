@@ -26,4 +26,16 @@ std::string ExtractFolder(std::string_view path);
 // The last part of a path.
 std::string ExtractFileName(std::string_view path);
 
+// A path that is only the root of a drive: "/" in any spelling ("//",
+// "/tmp/..") and the drive-letter forms "X:" and "X:\" the accounting
+// product writes.
+bool IsDriveRoot(std::string_view path);
+// The drive-letter part ("X:") of a path, or empty.
+std::string DriveOf(std::string_view path);
+// A path that is only a network share: "\\server\share", with or without
+// a trailing separator.
+bool IsShareRoot(std::string_view path);
+// The share part ("\\server\share") of a path, or empty.
+std::string ShareOf(std::string_view path);
+
 }  // namespace rendo
