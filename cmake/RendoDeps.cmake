@@ -6,6 +6,8 @@ find_package(Iconv REQUIRED)
 find_path(SIMPLEINI_INCLUDE_DIR SimpleIni.h REQUIRED)
 add_library(rendo_simpleini INTERFACE)
 target_include_directories(rendo_simpleini SYSTEM INTERFACE ${SIMPLEINI_INCLUDE_DIR})
+# Bytes in, bytes out: the files are Shift_JIS and shared with the accounting product.
+target_compile_definitions(rendo_simpleini INTERFACE SI_NO_CONVERSION SI_IMPLEMENTATION)
 
 find_path(FIREBIRD_INCLUDE_DIR firebird/Interface.h REQUIRED)
 find_library(FBCLIENT_LIBRARY fbclient REQUIRED)

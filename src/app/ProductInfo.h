@@ -32,6 +32,12 @@ struct TAppInfoRec {
     // [Dudizoro]
     std::string dudizoroDataDir = "cb_data";
     std::string dudizoroBackupFile = "qxcashbook.fbk";
+
+    // [Database]: the database account used when the settings file names
+    // none. A deployment setting, so it is read whatever OEM says and has no
+    // built-in value.
+    std::string defaultDbUser;
+    std::string defaultDbPassword;
 };
 
 // The process-wide product constants (built-in defaults until loaded).

@@ -5,16 +5,25 @@
 
 class QStackedWidget;
 class QPushButton;
+class QLabel;
 
 namespace rendo {
+
+class StartupController;
 
 class WizardWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit WizardWindow(QWidget* parent = nullptr);
+    explicit WizardWindow(StartupController& app, QWidget* parent = nullptr);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
 private:
+    StartupController& app_;
     QStackedWidget* pages_;
+    QLabel* intro_;
+    QLabel* instructions_;
     QPushButton* back_;
     QPushButton* next_;
     QPushButton* cancel_;

@@ -1,0 +1,106 @@
+#include "app/AppIniCreate.h"
+
+#include <charconv>
+
+#include "app/AppEnvironment.h"
+#include "app/IniFile.h"
+#include "app/ProductInfo.h"
+
+namespace rendo {
+namespace {
+
+const char* SectionOf(int mode) { return mode == 1 ? "SERVER" : "LOCAL"; }
+
+}  // namespace
+
+// Only ASCII letters change case: the bytes of a Shift_JIS path must not.
+std::string UpperAscii(std::string s) {
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return s;
+}
+
+std::string LowerAscii(std::string s) {
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+
+const char* FlagText(bool value) { return value ? "YES" : "NO"; }
+
+bool FlagValue(const std::string& text) { return UpperAscii(text) == "YES"; }
+
+bool WriteDefaultSettings() {
+    auto& env = AppEnvironment();
+    IniFile ini(env.settingsFilePath);
+    if (!ini.Load()) return false;
+    ini.EraseSection("DATABASE");
+    ini.EraseSection("MAINFORM");
+    ini.Write("APPLICATION", "TOP", "0");
+    ini.Write("APPLICATION", "LEFT", "0");
+    ini.Write("APPLICATION", "WIDTH", "1024");
+    ini.Write("APPLICATION", "HEIGHT", "738");
+    ini.Write("APPLICATION", "CONNECT", "0");
+    ini.Write("LOCAL", "HOSTNAME", env.hostName);
+    ini.Write("LOCAL", "GOGLOBAL", FlagText(env.goGlobal));
+    ini.Write("LOCAL", "GROUP", FlagText(env.groupMode));
+    ini.Write("LOCAL", "SYSDIR", env.systemFolder);
+    ini.Write("LOCAL", "USER", env.dbUser);
+    ini.Write("LOCAL", "PASSWORD", env.dbPassword);
+    ini.Write("SERVER", "HOSTNAME", "");
+    ini.Write("SERVER", "GOGLOBAL", "NO");
+    ini.Write("SERVER", "GROUP", "NO");
+    ini.Write("SERVER", "SYSDIR", "");
+    ini.Write("SERVER", "USER", env.dbUser);
+    ini.Write("SERVER", "PASSWORD", env.dbPassword);
+    return ini.Save();
+}
+
+int LoadConnectionSettings(int mode) {
+    auto& env = AppEnvironment();
+    const auto& info = ProductInfo();
+    IniFile ini(env.settingsFilePath);
+    ini.Load();
+    const char* sec = SectionOf(mode);
+    env.hostName = ini.Read(sec, "HOSTNAME", "");
+    env.goGlobal = FlagValue(ini.Read(sec, "GOGLOBAL", "NO"));
+    env.systemFolder = UpperAscii(ini.Read(sec, "SYSDIR", ""));
+    env.dbUser = UpperAscii(ini.Read(sec, "USER", info.defaultDbUser));
+    env.dbPassword = LowerAscii(ini.Read(sec, "PASSWORD", info.defaultDbPassword));
+    env.groupMode = false;
+    return 1;
+}
+
+bool SaveServerSettings() {
+    auto& env = AppEnvironment();
+    IniFile ini(env.settingsFilePath);
+    if (!ini.Load()) return false;
+    const char* sec = SectionOf(env.connectionMode);
+    ini.Write(sec, "HOSTNAME", env.hostName);
+    ini.Write(sec, "GOGLOBAL", FlagText(env.goGlobal));
+    ini.Write(sec, "GROUP", FlagText(env.groupMode));
+    ini.Write(sec, "SYSDIR", env.systemFolder);
+    ini.Write(sec, "USER", env.dbUser);
+    ini.Write(sec, "PASSWORD", env.dbPassword);
+    return ini.Save();
+}
+
+int ReadConnectSetting() {
+    IniFile ini(AppEnvironment().settingsFilePath);
+    ini.Load();
+    const std::string v = ini.Read("APPLICATION", "CONNECT", "0");
+    int n = 0;
+    auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+    if (ec != std::errc() || p != v.data() + v.size()) return 0;
+    return n;
+}
+
+void WriteConnectSetting(int n) {
+    if (n >= 3) return;
+    IniFile ini(AppEnvironment().settingsFilePath);
+    if (!ini.Load()) return;
+    ini.Write("APPLICATION", "CONNECT", std::to_string(n));
+    ini.Save();
+}
+
+}  // namespace rendo

@@ -1,0 +1,43 @@
+// A sectioned key=value file kept as bytes. The settings file is Shift_JIS and
+// shared with the accounting product, so nothing is converted and the line
+// ending the file already uses is kept when it is written back.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace rendo {
+
+class IniFile {
+public:
+    explicit IniFile(std::string path);
+    ~IniFile();
+    IniFile(const IniFile&) = delete;
+    IniFile& operator=(const IniFile&) = delete;
+
+    // Reads the file; false when it cannot be read. A missing file reads empty.
+    bool Load();
+    // Writes the file whole (through a temporary file renamed over it).
+    bool Save();
+
+    bool HasSection(const std::string& section) const;
+    std::string Read(const std::string& section, const std::string& key,
+                     const std::string& def = {}) const;
+    bool HasKey(const std::string& section, const std::string& key) const;
+    void Write(const std::string& section, const std::string& key, const std::string& value);
+    void EraseSection(const std::string& section);
+    // The section's key=value lines, joined with line breaks.
+    std::string SectionText(const std::string& section) const;
+    std::vector<std::string> Sections() const;
+
+    const std::string& path() const { return path_; }
+
+private:
+    struct Impl;
+    std::string path_;
+    std::unique_ptr<Impl> impl_;
+    bool crlf_ = true;
+};
+
+}  // namespace rendo

@@ -1,0 +1,85 @@
+// The exporter of a link-file run: what identifies the link file and the
+// program that made it, the company and period chosen in the wizard, the
+// common REPORT/SYSTEM/BASIC header, and a small memory file kept between
+// runs. The statement exporter derives from it and writes the DATA section.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace rendo {
+
+class TXmlSaveDoc;
+
+class TComDataExport {
+public:
+    // Fills the fields below in order, then reads the memory file. Nothing
+    // read from the registry or the memory file can fail the construction.
+    TComDataExport(int linkKind, std::string linkFilePath);
+    // Writes the memory file (in every case, also after a failed run).
+    virtual ~TComDataExport();
+
+    TComDataExport(const TComDataExport&) = delete;
+    TComDataExport& operator=(const TComDataExport&) = delete;
+
+    // True when version is at least required: each is read as up to three
+    // dotted numbers written with two digits each and taken as one number.
+    // An empty or unreadable version never passes.
+    static bool VersionAtLeast(std::string_view version, std::string_view required);
+
+    // The REPORT root and its SYSTEM section.
+    void WriteSystemHeader(TXmlSaveDoc& doc) const;
+    // The BASIC section.
+    void WriteBasicSection(TXmlSaveDoc& doc) const;
+    // The DATA section; nothing in the base.
+    virtual void WriteData(TXmlSaveDoc& doc);
+
+    // The path of the memory file.
+    std::string MemoryFilePath() const;
+
+    // Texts marked Shift_JIS are bytes as read from the registry, the books
+    // or the memory file; the display texts are UTF-8. Dates are day counts
+    // since 1899-12-30. Slots are numbers 0-15.
+    std::string programFileName;  // upper-cased
+    std::string programFolder;
+    std::string programDrive;  // empty where paths have no drive
+    std::string dataFolder;
+    std::string iniFolder;          // created when missing
+    std::string title;              // UTF-8
+    std::string targetProductName;  // UTF-8
+    std::string kindCode = "UG";
+    int linkKind = 0;
+    std::string gyoumuPrefix = "UG13";
+    int formatVersion = 1;
+    int functionId = 1;
+    std::string connectedProgramVer = "8.0.0";
+    std::string sourceProductName;  // Shift_JIS
+    std::string sourceProductVersion;
+    std::string requiredSourceVersion = "8.0.0";
+    std::string companyName;  // Shift_JIS
+    int termNumber = 0;
+    int fiscalYearStart = 0;
+    int fiscalYearEnd = 0;
+    int closingDay = 0;
+    int incomeKind = 0;
+    std::string selectionDataFolder;
+    std::string rememberedData;  // carried unchanged from start to end
+    int startSlot = 0;
+    int endSlot = 0;
+    int lastSlot = 0;
+    int taxMode = 0;   // 0 tax-inclusive, 1 tax-exclusive
+    int dataType = 0;  // 1 corporation, 2 individual, 3 medical corporation
+    int codeType = 0;
+    std::string linkFilePath;
+    int selectionFlavour = 1;
+    std::string dataVersionMajor = "8";
+
+private:
+    void ReadMemoryFile();
+    void WriteMemoryFile() const;
+};
+
+// A day count as "yyyymmdd".
+std::string DateToYmd(int days);
+
+}  // namespace rendo
