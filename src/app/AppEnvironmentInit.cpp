@@ -4,7 +4,7 @@
 
 #include "app/AppEnvironment.h"
 #include "app/AppIniCreate.h"
-#include "app/IniFile.h"
+#include "platform/IniFile.h"
 #include "app/ProductInfo.h"
 #include "controls/Utils.h"
 #include "platform/Path.h"

@@ -3,7 +3,7 @@
 #include <charconv>
 
 #include "app/AppEnvironment.h"
-#include "app/IniFile.h"
+#include "platform/IniFile.h"
 #include "app/ProductInfo.h"
 
 namespace rendo {

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <filesystem>
 
-#include "app/IniFile.h"
+#include "platform/IniFile.h"
 #include "platform/Path.h"
 
 namespace rendo {
