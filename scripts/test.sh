@@ -4,4 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 bash scripts/build.sh "$@"
+# The database tests also go through a real server; stop it however the run ends.
+trap 'bash scripts/fbserver.sh stop' EXIT
+bash scripts/fbserver.sh start
 ctest --test-dir "${BUILD_DIR:-build}" --output-on-failure -j"$(nproc)"

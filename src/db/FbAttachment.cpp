@@ -1,0 +1,111 @@
+#include "db/FbAttachment.h"
+
+#include "db/FbStatement.h"
+#include "db/FbStatus.h"
+#include "db/FbTransaction.h"
+#include "db/FbXpb.h"
+
+namespace rendo {
+
+FbAttachment::~FbAttachment() {
+    if (!handle_) return;
+    ReleaseChildren(true);
+    fb::QuietStatus status;
+    handle_->detach(&status);
+    // A successful detach releases the interface; a failed one leaves it to us.
+    if (status.failed()) handle_->release();
+}
+
+void FbAttachment::Open(const std::string& database, const FbLogin& login) {
+    Attach(database, login, false, 0);
+}
+
+void FbAttachment::Create(const std::string& database, const FbLogin& login, unsigned pageSize) {
+    Attach(database, login, true, pageSize);
+}
+
+void FbAttachment::Attach(const std::string& database, const FbLogin& login, bool create,
+                          unsigned pageSize) {
+    Close();
+    fb::Status status;
+    fb::Xpb dpb(Firebird::IXpbBuilder::DPB);
+    dpb.InsertString(isc_dpb_user_name, login.user);
+    dpb.InsertString(isc_dpb_password, login.password);
+    dpb.InsertString(isc_dpb_lc_ctype, kFbCharset);
+    dpb.InsertInt(isc_dpb_sql_dialect, kFbDialect);
+    if (create) {
+        dpb.InsertInt(isc_dpb_page_size, static_cast<int>(pageSize));
+        dpb.InsertString(isc_dpb_set_db_charset, kFbCharset);
+    }
+    Firebird::IProvider* provider = fb::Master()->getDispatcher();
+    try {
+        handle_ =
+            create
+                ? provider->createDatabase(&status, database.c_str(), dpb.length(), dpb.buffer())
+                : provider->attachDatabase(&status, database.c_str(), dpb.length(), dpb.buffer());
+    } catch (...) {
+        provider->release();
+        throw;
+    }
+    provider->release();
+    database_ = database;
+}
+
+void FbAttachment::Register(FbTransaction* transaction) {
+    transactions_.push_back(transaction);
+}
+
+void FbAttachment::Unregister(FbTransaction* transaction) {
+    std::erase(transactions_, transaction);
+}
+
+void FbAttachment::Register(FbStatement* statement) {
+    statements_.push_back(statement);
+}
+
+void FbAttachment::Unregister(FbStatement* statement) {
+    std::erase(statements_, statement);
+}
+
+void FbAttachment::CloseCursors(const FbTransaction* transaction) {
+    for (FbStatement* statement : statements_)
+        if (&statement->transaction() == transaction) statement->DropCursor();
+}
+
+void FbAttachment::ReleaseChildren(bool quiet) {
+    for (FbStatement* statement : statements_) statement->Unprepare();
+    for (FbTransaction* transaction : transactions_) {
+        if (!transaction->active()) continue;
+        if (quiet)
+            transaction->Abandon();
+        else
+            transaction->Rollback();
+    }
+}
+
+void FbAttachment::Close() {
+    if (!handle_) return;
+    ReleaseChildren(false);
+    fb::Status status;
+    handle_->detach(&status);
+    handle_ = nullptr;
+}
+
+void FbAttachment::ForceClose() {
+    if (!handle_) return;
+    ReleaseChildren(true);
+    fb::QuietStatus status;
+    handle_->detach(&status);
+    if (status.failed()) handle_->release();
+    handle_ = nullptr;
+}
+
+void FbAttachment::Drop() {
+    if (!handle_) return;
+    ReleaseChildren(false);
+    fb::Status status;
+    handle_->dropDatabase(&status);
+    handle_ = nullptr;
+}
+
+}  // namespace rendo

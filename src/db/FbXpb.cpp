@@ -1,0 +1,31 @@
+#include "db/FbXpb.h"
+
+namespace rendo::fb {
+
+Xpb::Xpb(unsigned kind) : builder_(Util()->getXpbBuilder(&status_, kind, nullptr, 0)) {}
+
+Xpb::~Xpb() {
+    builder_->dispose();
+}
+
+void Xpb::InsertString(unsigned char tag, const std::string& value) {
+    builder_->insertBytes(&status_, tag, value.data(), static_cast<unsigned>(value.size()));
+}
+
+void Xpb::InsertInt(unsigned char tag, int value) {
+    builder_->insertInt(&status_, tag, value);
+}
+
+void Xpb::InsertTag(unsigned char tag) {
+    builder_->insertTag(&status_, tag);
+}
+
+const unsigned char* Xpb::buffer() {
+    return builder_->getBuffer(&status_);
+}
+
+unsigned Xpb::length() {
+    return builder_->getBufferLength(&status_);
+}
+
+}  // namespace rendo::fb
