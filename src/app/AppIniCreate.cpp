@@ -5,6 +5,7 @@
 #include "app/AppEnvironment.h"
 #include "platform/IniFile.h"
 #include "app/ProductInfo.h"
+#include "platform/Path.h"
 
 namespace rendo {
 namespace {
@@ -64,7 +65,9 @@ int LoadConnectionSettings(int mode) {
     const char* sec = SectionOf(mode);
     env.hostName = ini.Read(sec, "HOSTNAME", "");
     env.goGlobal = FlagValue(ini.Read(sec, "GOGLOBAL", "NO"));
-    env.systemFolder = UpperAscii(ini.Read(sec, "SYSDIR", ""));
+    // Kept as written: folder names are case-sensitive here, and every
+    // comparison of folders folds case itself.
+    env.systemFolder = NativePath(ini.Read(sec, "SYSDIR", ""));
     env.dbUser = UpperAscii(ini.Read(sec, "USER", info.defaultDbUser));
     env.dbPassword = LowerAscii(ini.Read(sec, "PASSWORD", info.defaultDbPassword));
     env.groupMode = false;

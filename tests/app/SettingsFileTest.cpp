@@ -78,7 +78,7 @@ TEST_F(SettingsFileTest, ConnectionSectionsRoundTrip) {
     auto& env = AppEnvironment();
     env.connectionMode = 1;
     env.hostName = "fbserver";
-    env.systemFolder = "c:\\vadadorozor\\data";
+    env.systemFolder = "/srv/Vadadorozor/Data";
     env.dbUser = "MARDEL";
     env.dbPassword = "secret";
     ASSERT_TRUE(SaveServerSettings());
@@ -87,14 +87,14 @@ TEST_F(SettingsFileTest, ConnectionSectionsRoundTrip) {
     env.settingsFilePath = settingsFile().string();
     EXPECT_EQ(LoadConnectionSettings(1), 1);
     EXPECT_EQ(env.hostName, "fbserver");
-    EXPECT_EQ(env.systemFolder, "C:\\VADADOROZOR\\DATA");  // upper-cased for comparison
+    EXPECT_EQ(env.systemFolder, "/srv/Vadadorozor/Data");  // case kept for file access
     EXPECT_EQ(env.dbPassword, "secret");
     EXPECT_FALSE(env.goGlobal);
 
     // LOCAL was written with the computer's name as the default host.
     LoadConnectionSettings(0);
     EXPECT_EQ(env.hostName, GetPcName());
-    EXPECT_EQ(env.systemFolder, UpperAscii((dataRoot() / "data").string()));
+    EXPECT_EQ(env.systemFolder, (dataRoot() / "data").string());
 }
 
 TEST_F(SettingsFileTest, MissingConnectionKeysTakeTheConfiguredAccount) {
