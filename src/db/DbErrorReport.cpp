@@ -1,0 +1,227 @@
+#include "db/DbErrorReport.h"
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+
+#include "app/AppEnvironment.h"
+#include "controls/ErrorDetail.h"
+#include "controls/Message.h"
+#include "db/DataModule.h"
+#include "db/FbErrorTexts.h"
+#include "platform/Path.h"
+#include "text/Sjis.h"
+
+namespace rendo {
+namespace {
+
+bool g_terminating = false;
+std::function<void()> g_terminateRequest;
+
+constexpr const char* kEndNotice =
+    "\r\r[OK]ボタンを押すとアプリケーションの終了処理に入ります。（[OK]後、何回かメッセージが表示"
+    "される場合があります）\rアプリケーションが終了しましたら再起動して下さい。\r";
+constexpr const char* kSharedDataNote =
+    "\r※注意 共有サーバーのデータ利用時は自動保管されません。\r";
+constexpr const char* kDisconnected =
+    "何らかの原因でネットワークが物理的に切断されている か Firebirdサービス(RDBMS)との通信が切断"
+    "されました。";
+constexpr int kForcedCloses = 5;
+
+void RequestTerminate() {
+    if (g_terminateRequest) g_terminateRequest();
+}
+
+std::string TimeStamp() {
+    std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm local{};
+#ifdef _WIN32
+    localtime_s(&local, &now);
+#else
+    localtime_r(&now, &local);
+#endif
+    char buffer[32];
+    std::strftime(buffer, sizeof buffer, "%Y/%m/%d %H:%M:%S", &local);
+    return buffer;
+}
+
+bool IsUtf8(std::string_view s) {
+    for (size_t i = 0; i < s.size();) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        size_t extra = c < 0x80             ? 0
+                       : (c & 0xE0) == 0xC0 ? 1
+                       : (c & 0xF0) == 0xE0 ? 2
+                       : (c & 0xF8) == 0xF0 ? 3
+                                            : 4;
+        if (extra == 4 || i + extra >= s.size() + (extra == 0)) return false;
+        for (size_t k = 1; k <= extra; ++k)
+            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+        i += extra + 1;
+    }
+    return true;
+}
+
+// The engine's text comes in the client's character set or, for file names,
+// in the system's; both are shown and logged in the right one.
+std::string MessageUtf8(const EFbError& error) {
+    std::string text = error.message();
+    return IsUtf8(text) ? text : SjisToUtf8(text);
+}
+
+std::string MessageSjis(const EFbError& error) {
+    std::string text = error.message();
+    return IsUtf8(text) ? Utf8ToSjis(text) : text;
+}
+
+void WriteLines(const std::string& file, const std::vector<std::string>& lines, bool append) {
+    std::ofstream out(file, std::ios::binary | (append ? std::ios::app : std::ios::trunc));
+    for (const std::string& line : lines) out << line << "\r\n";
+}
+
+std::string Description(const EFbError& error) {
+    return DescribeFbError(static_cast<int>(error.engineCode()), error.sqlCode());
+}
+
+std::string WithSharedNote(std::string message) {
+    if (AppEnvironment().connectionMode == 0) message += kSharedDataNote;
+    return message;
+}
+
+void ShowDisconnected() {
+    g_terminating = true;
+    ShowMessage(WithSharedNote(std::string(kDisconnected) + kEndNotice), MsgType::Error, Btn::Ok);
+    RequestTerminate();
+}
+
+// Forces a connection closed; false when it is somehow still open.
+bool ForceClosed(FbAttachment& db) {
+    for (int i = 0; i < kForcedCloses && db.isOpen(); ++i) {
+        try {
+            db.ForceClose();
+        } catch (...) {
+        }
+    }
+    return !db.isOpen();
+}
+
+void Reconnect() {
+    TDM& dm = DM();
+    AppEnvironmentRec& env = AppEnvironment();
+    if (!ForceClosed(dm.IBDatabaseDEF) || !dm.fnAccDefConnected(env.hostName, true)) {
+        ShowDisconnected();
+    }
+    // The user database is tried even so: the message may come twice.
+    if (!ForceClosed(dm.IBDatabaseDAT)) {
+        ShowDisconnected();
+        return;
+    }
+    if (dm.DatParamsSet() && !dm.fnAccDatConnected(env.hostName, env.dataFolder, false))
+        ShowDisconnected();
+}
+
+}  // namespace
+
+bool DbTerminating() {
+    return g_terminating;
+}
+
+void ClearDbTerminating() {
+    g_terminating = false;
+}
+
+void SetTerminateRequest(std::function<void()> request) {
+    g_terminateRequest = std::move(request);
+}
+
+std::vector<std::string> DbErrorLogLines(const EFbError& error, const std::string& location) {
+    const AppEnvironmentRec& env = AppEnvironment();
+    char code[64];
+    std::snprintf(code, sizeof code, "%d", env.operatorCode);
+    std::string first = TimeStamp() + "," + Utf8ToSjis(env.pcName) + "," + code +
+                        ",Serial=" + env.serialNumber + ",AppVer=" + env.appVersion +
+                        ",DBName=" + env.hostName + ":" + DM().IBDatabaseDAT.database() +
+                        ",DataVer=" + env.dataVersion;
+    std::snprintf(code, sizeof code, " [%lld] (%d) ", static_cast<long long>(error.engineCode()),
+                  error.sqlCode());
+    std::string second = "Error=" + Utf8ToSjis(location) + code + Utf8ToSjis(Description(error)) +
+                         "," + MessageSjis(error);
+    return {first, second};
+}
+
+void ReportDbError(const EFbError& error, const std::string& location,
+                   const std::string& messageUtf8, bool reconnect) {
+    if (g_terminating) {
+        RequestTerminate();
+        return;
+    }
+    const AppEnvironmentRec& env = AppEnvironment();
+    std::vector<std::string> lines = DbErrorLogLines(error, location);
+    // A log that cannot be written must not hide the error from the user.
+    try {
+        WriteLines(JoinPath(env.logFolder, "ErrFbAccess.log"), lines, true);
+        WriteLines(JoinPath(env.logFolder, "ErrFbAccess.txt"), lines, false);
+    } catch (...) {
+    }
+
+    std::string message = messageUtf8;
+    if (error.engineCode() == isc_bug_check) {
+        g_terminating = true;
+        message = Description(error) + kEndNotice;
+    }
+    if (!message.empty()) {
+        if (g_terminating) {
+            ShowMessage(WithSharedNote(message), MsgType::Error, Btn::Ok);
+        } else if (error.engineCode() != isc_network_error) {
+            std::string detail = "IBXエラーコード:" + std::to_string(error.engineCode()) + "\r" +
+                                 MessageUtf8(error) + "\r" + Description(error);
+            ShowErrorDetail(message, detail, MsgType::Error);
+        }
+    }
+    if (g_terminating) {
+        RequestTerminate();
+        return;
+    }
+    if (reconnect && error.engineCode() == isc_network_error) Reconnect();
+}
+
+void ShowCalcError(const EFbError& error, const std::string& captionUtf8, bool omitMessage) {
+    const AppEnvironmentRec& env = AppEnvironment();
+    char codes[96];
+    std::snprintf(codes, sizeof codes, "ErrCode<%lld>  SQLCODE<%d>",
+                  static_cast<long long>(error.engineCode()), error.sqlCode());
+    std::string text = captionUtf8 + "\r\n" + codes + "\r\n";
+    if (!omitMessage) text += MessageUtf8(error) + "\r" + "\r\n";
+    text += Description(error) + "\r\n";
+    ShowMessage(text, MsgType::Error, Btn::Ok);
+
+    // The text's own line breaks ("\r\n", or a lone "\r") make the lines.
+    std::vector<std::string> lines;
+    std::string line;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '\r' || c == '\n') {
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            lines.push_back(Utf8ToSjis(line));
+            line.clear();
+        } else {
+            line += c;
+        }
+    }
+    if (!line.empty()) lines.push_back(Utf8ToSjis(line));
+    lines.push_back("PG_VERSION[" + env.appVersion + "]");
+    lines.push_back("DB_VERSION[" + env.dataVersion + "]");
+    lines.push_back("Serial[" + env.serialNumber + "]");
+    lines.push_back("Server[" + env.hostName + "]");
+    lines.push_back("DatabaseName[" + DM().IBDatabaseDAT.database() + "]");
+    lines.push_back(TimeStamp());
+    lines.push_back(Utf8ToSjis(env.pcName));
+    lines.push_back(std::to_string(env.operatorCode));
+    try {
+        WriteLines(JoinPath(env.exeParentFolder, "FB_ERROR.TXT"), lines, false);
+        WriteLines(JoinPath(env.exeParentFolder, "FB_ERROR.LOG"), lines, true);
+    } catch (...) {
+    }
+}
+
+}  // namespace rendo

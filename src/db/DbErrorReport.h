@@ -1,0 +1,38 @@
+// The one place database errors go: they are logged, shown with their
+// technical detail, and judged fatal or not. After a lost network connection
+// the reporter reconnects the data module's databases.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "db/FbError.h"
+
+namespace rendo {
+
+// Logs the error (ErrFbAccess.log appended, ErrFbAccess.txt rewritten, in
+// the log folder) and shows messageUtf8 with the detail; an empty message
+// shows nothing. isc_bug_check ends the program. With reconnect, a network
+// error reopens the system and user databases, and ends the program when
+// they cannot be reopened. location is "Class.Operation".
+void ReportDbError(const EFbError& error, const std::string& location,
+                   const std::string& messageUtf8, bool reconnect);
+
+// Set once the program has to end; from then on the reporter only asks
+// again for the end. Never cleared during a run.
+bool DbTerminating();
+// Starts a fresh run of the flag (tests only).
+void ClearDbTerminating();
+// What asks the application to end: installed by the window or the batch
+// road. Without one, nothing happens beyond the flag.
+void SetTerminateRequest(std::function<void()> request);
+
+// The two lines one database error leaves in the log, in Shift_JIS.
+std::vector<std::string> DbErrorLogLines(const EFbError& error, const std::string& location);
+
+// The error box of the balance computation; its lines are also saved as
+// FB_ERROR.TXT and appended to FB_ERROR.LOG in the application home folder.
+void ShowCalcError(const EFbError& error, const std::string& captionUtf8, bool omitMessage);
+
+}  // namespace rendo
