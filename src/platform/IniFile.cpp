@@ -83,6 +83,10 @@ void IniFile::Write(const std::string& section, const std::string& key, const st
 
 void IniFile::EraseSection(const std::string& section) { impl_->ini.Delete(section.c_str(), nullptr); }
 
+void IniFile::DeleteKey(const std::string& section, const std::string& key) {
+    impl_->ini.Delete(section.c_str(), key.c_str());
+}
+
 std::string IniFile::SectionText(const std::string& section) const {
     std::string text;
     const auto* keys = impl_->ini.GetSection(section.c_str());

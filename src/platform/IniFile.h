@@ -27,6 +27,7 @@ public:
     bool HasKey(const std::string& section, const std::string& key) const;
     void Write(const std::string& section, const std::string& key, const std::string& value);
     void EraseSection(const std::string& section);
+    void DeleteKey(const std::string& section, const std::string& key);
     // The section's key=value lines, joined with line breaks.
     std::string SectionText(const std::string& section) const;
     std::vector<std::string> Sections() const;

@@ -1,0 +1,403 @@
+/*
+ * qxaccdef.fdb: tables of the system database.
+ *
+ * The system database is shared by every company data set of an installation:
+ * operators and who is logged on, per-operator settings and switches, the
+ * system-wide records, the era table, the list of company data sets (with the
+ * children of merged data sets and the data sets found on shared drives), the
+ * data places of the server edition and the stored search conditions.
+ *
+ * Texts are SJIS_0208 unless a column is plainly ASCII (codes, versions).
+ * Key columns are NOT NULL; other columns carry defaults so that rows written
+ * with only a few columns read back without NULLs.
+ */
+
+/* ------------------------------------------------------------------ */
+/* System data version                                                 */
+/* ------------------------------------------------------------------ */
+
+CREATE TABLE DEFVERSION (
+  REC          INTEGER NOT NULL,
+  MAJOR        INTEGER DEFAULT 0,
+  MINOR1       INTEGER DEFAULT 0,
+  MINOR2       INTEGER DEFAULT 0,
+  UPDATEDATE   TIMESTAMP DEFAULT CURRENT_TIMESTAMP,
+  CONSTRAINT PK_DEFVERSION PRIMARY KEY (REC)
+);
+
+/* ------------------------------------------------------------------ */
+/* Operators                                                           */
+/* ------------------------------------------------------------------ */
+
+/* OPCODE is the code within the group (what the operator types at the
+   logon); the code used everywhere else is GROUPID * 10000 + OPCODE.
+   The password is never kept: PASSHASH is SHA-256 of PASSSALT followed by
+   the password (FN_PASSWORD_HASH), set by SP_OPERATOR_PASSWORD. An operator
+   without a hash cannot log on. */
+CREATE TABLE OPERATOR (
+  GROUPID      INTEGER DEFAULT 10000 NOT NULL,
+  OPCODE       INTEGER NOT NULL,
+  OPNAME       VARCHAR(20) CHARACTER SET SJIS_0208 DEFAULT '',
+  OPKANA       VARCHAR(20) CHARACTER SET SJIS_0208 DEFAULT '',
+  JOBLEVEL     INTEGER DEFAULT 1,
+  JIMUSHO      INTEGER DEFAULT 0,
+  OKINIIRI     VARCHAR(255) CHARACTER SET ASCII DEFAULT '',
+  MYNUMBER_ADM INTEGER DEFAULT 0,
+  PASSSALT     VARCHAR(36) CHARACTER SET ASCII DEFAULT '',
+  PASSHASH     VARCHAR(64) CHARACTER SET ASCII DEFAULT '',
+  PASSDATE     TIMESTAMP,
+  YOBI1        VARCHAR(10) CHARACTER SET ASCII DEFAULT '',
+  YOBI2        VARCHAR(10) CHARACTER SET ASCII DEFAULT '',
+  YOBI3        VARCHAR(10) CHARACTER SET ASCII DEFAULT '',
+  CONSTRAINT PK_OPERATOR PRIMARY KEY (GROUPID, OPCODE),
+  CONSTRAINT CK_OPERATOR_OPCODE CHECK (OPCODE BETWEEN 10 AND 9999),
+  CONSTRAINT CK_OPERATOR_JOBLEVEL CHECK (JOBLEVEL BETWEEN 0 AND 9)
+);
+
+/* One row per operator who is logged on; OPCODE is GROUPID * 10000 + the
+   operator's code. LOGONUSERTEST writes it, the logoff deletes it. */
+CREATE TABLE LOGONUSERLIST (
+  OPCODE       INTEGER NOT NULL,
+  GROUPID      INTEGER DEFAULT 10000,
+  LOGINCODE    INTEGER DEFAULT 0,
+  PCNAME       VARCHAR(64) CHARACTER SET SJIS_0208 DEFAULT '',
+  APPVERSION   INTEGER DEFAULT 0,
+  LOGONTIME    TIMESTAMP DEFAULT CURRENT_TIMESTAMP,
+  CONSTRAINT PK_LOGONUSERLIST PRIMARY KEY (OPCODE)
+);
+
+/* ------------------------------------------------------------------ */
+/* Per-operator settings                                               */
+/* ------------------------------------------------------------------ */
+
+/* One row per operator (OPCODE = GROUPID * 10000 + code): window places,
+   fonts, colours of grids and prints, dictionary switches, the data set
+   opened last (DataDir) and bit fields in Reserve1..Reserve5. Colours are
+   Windows colour values (red in the low byte). */
+CREATE TABLE SYSDEF (
+  OPCODE              INTEGER NOT NULL,
+  DataDir             VARCHAR(255) CHARACTER SET SJIS_0208 DEFAULT '',
+  PrinterName         VARCHAR(255) CHARACTER SET SJIS_0208 DEFAULT '',
+  MFLeft              INTEGER DEFAULT 0,
+  MFTop               INTEGER DEFAULT 0,
+  MFWidth             INTEGER DEFAULT 1024,
+  MFHeight            INTEGER DEFAULT 738,
+  LastMenu            INTEGER DEFAULT 0,
+  FontName            VARCHAR(64) CHARACTER SET SJIS_0208 DEFAULT '',
+  FontSize            INTEGER DEFAULT 9,
+  FontStyle           INTEGER DEFAULT 0,
+  FontCharSet         INTEGER DEFAULT 128,
+  FontHeight          INTEGER DEFAULT -12,
+  GridResize          INTEGER DEFAULT 0,
+  ShowHint            INTEGER DEFAULT 1,
+  GridMaxRow          INTEGER DEFAULT 0,
+  GridRsiz            INTEGER DEFAULT 0,
+  ClientColor         INTEGER DEFAULT 16777215,
+  ClientColor1        INTEGER DEFAULT 16777215,
+  ClientColor2        INTEGER DEFAULT 14807295,
+  ClientColor3        INTEGER DEFAULT 16777215,
+  ForeColor           INTEGER DEFAULT 0,
+  BorderColor         INTEGER DEFAULT 8421504,
+  ActiveColor         INTEGER DEFAULT 2386943,
+  ThruBorderColor     INTEGER DEFAULT 12632256,
+  ColHeaderColor      INTEGER DEFAULT 14408667,
+  FixedTopColor       INTEGER DEFAULT 14408667,
+  RowHeaderColor      INTEGER DEFAULT 14408667,
+  FixedLeftColor      INTEGER DEFAULT 14408667,
+  TotalColor          INTEGER DEFAULT 9357311,
+  NetColor1           INTEGER DEFAULT 14155735,
+  NetColor2           INTEGER DEFAULT 14155735,
+  PLineColor1         INTEGER DEFAULT 30976,
+  PLineColor2         INTEGER DEFAULT 30976,
+  PreviewZOOM         INTEGER DEFAULT 100,
+  PanelColor          INTEGER DEFAULT 15790320,
+  PanelBackColor      INTEGER DEFAULT 15790320,
+  MenuPrintSw         INTEGER DEFAULT 0,
+  HojWait             INTEGER DEFAULT 0,
+  DicSwitch           INTEGER DEFAULT 0,
+  DicTekAuto          INTEGER DEFAULT 1,
+  DicTorAuto          INTEGER DEFAULT 1,
+  DicUsednt           INTEGER DEFAULT 0,
+  DicType             INTEGER DEFAULT 0,
+  DicNum1             INTEGER DEFAULT 0,
+  DicNum2             INTEGER DEFAULT 0,
+  DicSortType         INTEGER DEFAULT 0,
+  ColHeaderGradColor1 INTEGER DEFAULT 16777215,
+  ColHeaderGradColor2 INTEGER DEFAULT 14408667,
+  ShowDataSentaku     INTEGER DEFAULT 1,
+  ZenkaiDrive         VARCHAR(10) CHARACTER SET SJIS_0208 DEFAULT '',
+  UserPrint           INTEGER DEFAULT 0,
+  SwkTotal            INTEGER DEFAULT 0,
+  SwkLine             INTEGER DEFAULT 0,
+  KingakuPlus         INTEGER DEFAULT 0,
+  ZeroPrint           INTEGER DEFAULT 0,
+  SankakuPlus         INTEGER DEFAULT 1,
+  TEK_AUTOUP          INTEGER DEFAULT 0,
+  TOR_AUTOUP          INTEGER DEFAULT 0,
+  Shouhyou            INTEGER DEFAULT 0,
+  Reserve1            INTEGER DEFAULT 0,
+  Reserve2            INTEGER DEFAULT 0,
+  Reserve3            INTEGER DEFAULT 0,
+  Reserve4            INTEGER DEFAULT 0,
+  Reserve5            INTEGER DEFAULT 0,
+  SSTR                VARCHAR(1024) CHARACTER SET SJIS_0208 DEFAULT '',
+  CONSTRAINT PK_SYSDEF PRIMARY KEY (OPCODE)
+);
+
+/* Typed switches per operator code; system-wide switches live under
+   GROUPID * 10000 + 9999. STYPE is one of 文字, 論理, 日付, 整数, 金額. */
+CREATE TABLE SYSREG (
+  OPCODE       INTEGER NOT NULL,
+  SCODE        VARCHAR(20) CHARACTER SET SJIS_0208 NOT NULL,
+  STYPE        VARCHAR(10) CHARACTER SET SJIS_0208 DEFAULT '',
+  STEXT        VARCHAR(255) CHARACTER SET SJIS_0208 DEFAULT '',
+  CONSTRAINT PK_SYSREG PRIMARY KEY (OPCODE, SCODE)
+);
+
+/* Numbered system-wide records: 10 the office (NAME=, JYUSHO=, TEL= lines in
+   SSTR), 20 the data-selection restriction (RESERVE1 = 1: off). */
+CREATE TABLE SYSTEMINI (
+  REC          INTEGER NOT NULL,
+  RESERVE1     INTEGER DEFAULT 0,
+  RESERVE2     INTEGER DEFAULT 0,
+  RESERVE3     INTEGER DEFAULT 0,
+  RESERVE4     INTEGER DEFAULT 0,
+  RESERVE5     INTEGER DEFAULT 0,
+  SSTR         VARCHAR(1024) CHARACTER SET SJIS_0208 DEFAULT '',
+  CONSTRAINT PK_SYSTEMINI PRIMARY KEY (REC)
+);
+
+/* Grid line colours and remembered screen values per operator and key. */
+CREATE TABLE STYLECOLOR (
+  OPCODE       INTEGER NOT NULL,
+  STYLENAME    VARCHAR(40) CHARACTER SET SJIS_0208 NOT NULL,
+  LINECOLOR1   INTEGER DEFAULT -1,
+  LINECOLOR2   INTEGER DEFAULT -1,
+  LINECOLOR3   INTEGER DEFAULT -1,
+  LINECOLOR4   INTEGER DEFAULT -1,
+  LINECOLOR5   INTEGER DEFAULT -1,
+  NETCOLOR1    INTEGER DEFAULT -1,
+  NETCOLOR2    INTEGER DEFAULT -1,
+  SSTR         VARCHAR(1024) CHARACTER SET SJIS_0208 DEFAULT '',
+  CONSTRAINT PK_STYLECOLOR PRIMARY KEY (OPCODE, STYLENAME)
+);
+
+/* ------------------------------------------------------------------ */
+/* Era table                                                           */
+/* ------------------------------------------------------------------ */
+
+CREATE TABLE GENGO (
+  GNAME        VARCHAR(10) CHARACTER SET SJIS_0208 NOT NULL,
+  GSIGN        VARCHAR(2) CHARACTER SET SJIS_0208 DEFAULT '',
+  STARTDATE    DATE NOT NULL,
+  YEAROFFSET   INTEGER NOT NULL,
+  CONSTRAINT PK_GENGO PRIMARY KEY (GNAME),
+  CONSTRAINT UQ_GENGO_STARTDATE UNIQUE (STARTDATE)
+);
+
+/* ------------------------------------------------------------------ */
+/* Data list                                                           */
+/* ------------------------------------------------------------------ */
+
+/* Slots 1..DataListCnt are the fixed, numbered slots (PASNAME = system
+   folder + slot number in four digits); higher numbers are folders
+   registered on a data server. A slot whose ENTTEXT is empty is blank.
+   DATALOCK is the locking operator's code within the group; GASSAN 1 and 2
+   mark a merged data set, whose members are in CHILD_DATALIST. */
+CREATE TABLE DATALIST (
+  REC          INTEGER NOT NULL,
+  GROUPID      INTEGER DEFAULT 10000 NOT NULL,
+  ENTTEXT      VARCHAR(20) CHARACTER SET SJIS_0208 DEFAULT '',
+  SHOUGOU      VARCHAR(20) CHARACTER SET SJIS_0208 DEFAULT '',
+  PASNAME      VARCHAR(127) CHARACTER SET SJIS_0208 DEFAULT '',
+  NETDRIVE     INTEGER DEFAULT 0,
+  DATATYPE     INTEGER DEFAULT 0,
+  CODETYPE     INTEGER DEFAULT 0,
+  NENDO        INTEGER DEFAULT 0,
+  KISHU        TIMESTAMP DEFAULT '1899-12-30 00:00:00',
+  KIMATU       TIMESTAMP DEFAULT '1899-12-30 00:00:00',
+  DATALOCK     INTEGER DEFAULT 0,
+  KYOYULOCK    INTEGER DEFAULT 0,
+  TANTOU       INTEGER DEFAULT 0,
+  VER_MAJOR    INTEGER DEFAULT 0,
+  VER_MINOR1   INTEGER DEFAULT 0,
+  VER_MINOR2   INTEGER DEFAULT 0,
+  VER_TEXT     VARCHAR(20) CHARACTER SET SJIS_0208 DEFAULT '',
+  UPDATE_LOCK  INTEGER DEFAULT 0,
+  GASSAN       INTEGER DEFAULT 0,
+  DATACODE     VARCHAR(10) CHARACTER SET ASCII DEFAULT '',
+  DATA_STATUS  INTEGER DEFAULT 0,
+  YOBI1        VARCHAR(10) CHARACTER SET ASCII DEFAULT '',
+  YOBI2        VARCHAR(10) CHARACTER SET ASCII DEFAULT '',
+  YOBI3        VARCHAR(10) CHARACTER SET ASCII DEFAULT '',
+  CONSTRAINT PK_DATALIST PRIMARY KEY (REC)
+);
+CREATE INDEX IX_DATALIST_GROUPID ON DATALIST (GROUPID);
+CREATE INDEX IX_DATALIST_PASNAME ON DATALIST COMPUTED BY (UPPER(PASNAME));
+
+/* Members of merged data sets: ROWNO 1, 2, ... under the parent REC. */
+CREATE TABLE CHILD_DATALIST (
+  REC          INTEGER NOT NULL,
+  ROWNO        INTEGER NOT NULL,
+  GROUPID      INTEGER DEFAULT 10000 NOT NULL,
+  ENTTEXT      VARCHAR(20) CHARACTER SET SJIS_0208 DEFAULT '',
+  SHOUGOU      VARCHAR(20) CHARACTER SET SJIS_0208 DEFAULT '',
+  PASNAME      VARCHAR(127) CHARACTER SET SJIS_0208 DEFAULT '',
+  NETDRIVE     INTEGER DEFAULT 0,
+  DATATYPE     INTEGER DEFAULT 0,
+  CODETYPE     INTEGER DEFAULT 0,
+  NENDO        INTEGER DEFAULT 0,
+  KISHU        TIMESTAMP DEFAULT '1899-12-30 00:00:00',
+  KIMATU       TIMESTAMP DEFAULT '1899-12-30 00:00:00',
+  DATALOCK     INTEGER DEFAULT 0,
+  KYOYULOCK    INTEGER DEFAULT 0,
+  TANTOU       INTEGER DEFAULT 0,
+  VER_MAJOR    INTEGER DEFAULT 0,
+  VER_MINOR1   INTEGER DEFAULT 0,
+  VER_MINOR2   INTEGER DEFAULT 0,
+  VER_TEXT     VARCHAR(20) CHARACTER SET SJIS_0208 DEFAULT '',
+  UPDATE_LOCK  INTEGER DEFAULT 0,
+  GASSAN       INTEGER DEFAULT 10,
+  DATACODE     VARCHAR(10) CHARACTER SET ASCII DEFAULT '',
+  DATA_STATUS  INTEGER DEFAULT 0,
+  YOBI1        VARCHAR(10) CHARACTER SET ASCII DEFAULT '',
+  YOBI2        VARCHAR(10) CHARACTER SET ASCII DEFAULT '',
+  YOBI3        VARCHAR(10) CHARACTER SET ASCII DEFAULT '',
+  CONSTRAINT PK_CHILD_DATALIST PRIMARY KEY (REC, ROWNO)
+);
+CREATE INDEX IX_CHILD_DATALIST_PASNAME ON CHILD_DATALIST COMPUTED BY (UPPER(PASNAME));
+
+/* Data sets found in the areas of shared drives, per drive letter (the
+   first character of PASNAME). Rebuilt by the shared-data list. */
+CREATE TABLE SERVERDATALIST (
+  GROUPID      INTEGER DEFAULT 10000 NOT NULL,
+  DRIVELETTER  VARCHAR(1) CHARACTER SET ASCII NOT NULL,
+  REC          INTEGER NOT NULL,
+  ENTTEXT      VARCHAR(20) CHARACTER SET SJIS_0208 DEFAULT '',
+  SHOUGOU      VARCHAR(20) CHARACTER SET SJIS_0208 DEFAULT '',
+  PASNAME      VARCHAR(128) CHARACTER SET SJIS_0208 DEFAULT '',
+  DATATYPE     INTEGER DEFAULT 0,
+  CODETYPE     INTEGER DEFAULT 0,
+  NENDO        INTEGER DEFAULT 0,
+  KISHU        TIMESTAMP DEFAULT '1899-12-30 00:00:00',
+  KIMATU       TIMESTAMP DEFAULT '1899-12-30 00:00:00',
+  DATALOCK     INTEGER DEFAULT 0,
+  TANTOU       INTEGER DEFAULT 0,
+  VER_MAJOR    INTEGER DEFAULT 0,
+  VER_MINOR1   INTEGER DEFAULT 0,
+  VER_MINOR2   INTEGER DEFAULT 0,
+  VER_TEXT     VARCHAR(20) CHARACTER SET SJIS_0208 DEFAULT '',
+  UPDATE_LOCK  INTEGER DEFAULT 0,
+  GASSAN       INTEGER DEFAULT 0,
+  DATACODE     VARCHAR(10) CHARACTER SET ASCII DEFAULT '',
+  DATA_STATUS  INTEGER DEFAULT 0,
+  YOBI1        VARCHAR(10) CHARACTER SET ASCII DEFAULT '',
+  YOBI2        VARCHAR(10) CHARACTER SET ASCII DEFAULT '',
+  YOBI3        VARCHAR(10) CHARACTER SET ASCII DEFAULT '',
+  CONSTRAINT PK_SERVERDATALIST PRIMARY KEY (GROUPID, DRIVELETTER, REC)
+);
+
+CREATE TABLE CHILD_SERVERDATALIST (
+  GROUPID      INTEGER DEFAULT 10000 NOT NULL,
+  DRIVELETTER  VARCHAR(1) CHARACTER SET ASCII NOT NULL,
+  REC          INTEGER NOT NULL,
+  ROWNO        INTEGER NOT NULL,
+  ENTTEXT      VARCHAR(20) CHARACTER SET SJIS_0208 DEFAULT '',
+  SHOUGOU      VARCHAR(20) CHARACTER SET SJIS_0208 DEFAULT '',
+  PASNAME      VARCHAR(128) CHARACTER SET SJIS_0208 DEFAULT '',
+  DATATYPE     INTEGER DEFAULT 0,
+  CODETYPE     INTEGER DEFAULT 0,
+  NENDO        INTEGER DEFAULT 0,
+  KISHU        TIMESTAMP DEFAULT '1899-12-30 00:00:00',
+  KIMATU       TIMESTAMP DEFAULT '1899-12-30 00:00:00',
+  DATALOCK     INTEGER DEFAULT 0,
+  TANTOU       INTEGER DEFAULT 0,
+  VER_MAJOR    INTEGER DEFAULT 0,
+  VER_MINOR1   INTEGER DEFAULT 0,
+  VER_MINOR2   INTEGER DEFAULT 0,
+  VER_TEXT     VARCHAR(20) CHARACTER SET SJIS_0208 DEFAULT '',
+  UPDATE_LOCK  INTEGER DEFAULT 0,
+  GASSAN       INTEGER DEFAULT 10,
+  DATACODE     VARCHAR(10) CHARACTER SET ASCII DEFAULT '',
+  DATA_STATUS  INTEGER DEFAULT 0,
+  YOBI1        VARCHAR(10) CHARACTER SET ASCII DEFAULT '',
+  YOBI2        VARCHAR(10) CHARACTER SET ASCII DEFAULT '',
+  YOBI3        VARCHAR(10) CHARACTER SET ASCII DEFAULT '',
+  CONSTRAINT PK_CHILD_SERVERDATALIST PRIMARY KEY (GROUPID, DRIVELETTER, REC, ROWNO)
+);
+
+/* ------------------------------------------------------------------ */
+/* Data places (server edition)                                        */
+/* ------------------------------------------------------------------ */
+
+/* Place 0 is the system folder itself (its slots are DATALIST); places
+   1..99 have their own slots in DATALIST_EX. A place is retired by clearing
+   its NAME; rows are never deleted. */
+CREATE TABLE DATAPLACEMAN (
+  REC          INTEGER NOT NULL,
+  ORDERKBN     INTEGER DEFAULT 0,
+  NAME         VARCHAR(20) CHARACTER SET SJIS_0208 DEFAULT '',
+  PATH         VARCHAR(127) CHARACTER SET SJIS_0208 DEFAULT '',
+  YOBI1        VARCHAR(10) CHARACTER SET ASCII DEFAULT '',
+  YOBI2        VARCHAR(10) CHARACTER SET ASCII DEFAULT '',
+  YOBI3        VARCHAR(10) CHARACTER SET ASCII DEFAULT '',
+  CONSTRAINT PK_DATAPLACEMAN PRIMARY KEY (REC),
+  CONSTRAINT CK_DATAPLACEMAN_REC CHECK (REC BETWEEN 0 AND 99)
+);
+
+CREATE TABLE DATALIST_EX (
+  DATAPLACEREC INTEGER NOT NULL,
+  REC          INTEGER NOT NULL,
+  GROUPID      INTEGER DEFAULT 10000 NOT NULL,
+  ENTTEXT      VARCHAR(20) CHARACTER SET SJIS_0208 DEFAULT '',
+  SHOUGOU      VARCHAR(20) CHARACTER SET SJIS_0208 DEFAULT '',
+  PASNAME      VARCHAR(127) CHARACTER SET SJIS_0208 DEFAULT '',
+  NETDRIVE     INTEGER DEFAULT 0,
+  DATATYPE     INTEGER DEFAULT 0,
+  CODETYPE     INTEGER DEFAULT 0,
+  NENDO        INTEGER DEFAULT 0,
+  KISHU        TIMESTAMP DEFAULT '1899-12-30 00:00:00',
+  KIMATU       TIMESTAMP DEFAULT '1899-12-30 00:00:00',
+  DATALOCK     INTEGER DEFAULT 0,
+  KYOYULOCK    INTEGER DEFAULT 0,
+  TANTOU       INTEGER DEFAULT 0,
+  VER_MAJOR    INTEGER DEFAULT 0,
+  VER_MINOR1   INTEGER DEFAULT 0,
+  VER_MINOR2   INTEGER DEFAULT 0,
+  VER_TEXT     VARCHAR(20) CHARACTER SET SJIS_0208 DEFAULT '',
+  UPDATE_LOCK  INTEGER DEFAULT 0,
+  GASSAN       INTEGER DEFAULT 0,
+  DATACODE     VARCHAR(10) CHARACTER SET ASCII DEFAULT '',
+  DATA_STATUS  INTEGER DEFAULT 0,
+  YOBI1        VARCHAR(10) CHARACTER SET ASCII DEFAULT '',
+  YOBI2        VARCHAR(10) CHARACTER SET ASCII DEFAULT '',
+  YOBI3        VARCHAR(10) CHARACTER SET ASCII DEFAULT '',
+  CONSTRAINT PK_DATALIST_EX PRIMARY KEY (DATAPLACEREC, REC),
+  CONSTRAINT FK_DATALIST_EX_PLACE FOREIGN KEY (DATAPLACEREC)
+    REFERENCES DATAPLACEMAN (REC) ON UPDATE CASCADE ON DELETE CASCADE
+);
+CREATE INDEX IX_DATALIST_EX_PASNAME ON DATALIST_EX COMPUTED BY (UPPER(PASNAME));
+
+/* ------------------------------------------------------------------ */
+/* Stored search conditions of the data lists                          */
+/* ------------------------------------------------------------------ */
+
+/* LISTTYPE 0 the data-selection list, 1 the shared-data list. SORTCOL is
+   kept one place shifted from the list's sort key (1 is stored as 6). */
+CREATE TABLE KENSAKUJYOKEN (
+  OPCODE       INTEGER NOT NULL,
+  LISTTYPE     INTEGER NOT NULL,
+  JYOKENUSE    INTEGER DEFAULT 0,
+  DATATYPE     INTEGER DEFAULT 0,
+  CODETYPE     INTEGER DEFAULT 0,
+  DATACODE     VARCHAR(10) CHARACTER SET ASCII DEFAULT '',
+  DATANAME     VARCHAR(20) CHARACTER SET SJIS_0208 DEFAULT '',
+  TANTO        INTEGER DEFAULT 0,
+  DATAVER      VARCHAR(10) CHARACTER SET ASCII DEFAULT '',
+  SEIHINNAME   VARCHAR(20) CHARACTER SET SJIS_0208 DEFAULT '',
+  SORTCOL      INTEGER DEFAULT 0,
+  SORTTYPE     INTEGER DEFAULT 0,
+  CONSTRAINT PK_KENSAKUJYOKEN PRIMARY KEY (OPCODE, LISTTYPE)
+);
+
+COMMIT;

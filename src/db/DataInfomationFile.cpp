@@ -1,0 +1,166 @@
+#include "db/DataInfomationFile.h"
+
+#include <charconv>
+#include <cstdio>
+
+#include "app/ProductInfo.h"
+#include "platform/IniFile.h"
+#include "platform/Path.h"
+#include "text/MojiBunkatu.h"
+
+namespace rendo {
+
+namespace {
+
+// StrToIntDef: surrounding blanks allowed, anything else gives the default.
+std::int32_t ToInt(const std::string& text, std::int32_t def) {
+    std::size_t b = text.find_first_not_of(" \t");
+    std::size_t e = text.find_last_not_of(" \t");
+    if (b == std::string::npos) return def;
+    const char* first = text.data() + b;
+    const char* last = text.data() + e + 1;
+    if (*first == '+') ++first;
+    std::int32_t value = 0;
+    auto [ptr, ec] = std::from_chars(first, last, value);
+    return (ec == std::errc() && ptr == last) ? value : def;
+}
+
+std::string Str(std::int64_t n) {
+    return std::to_string(n);
+}
+
+std::string VersionText(const TDataInfomationRec& rec) {
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%d.%d.%d", rec.versionMajor, rec.versionMinor1,
+                  rec.versionMinor2);
+    return buf;
+}
+
+void WriteSts(IniFile& ini, const TDataInfomationRec& rec) {
+    const std::string s = kDataStsSection;
+    ini.EraseSection(s);
+    ini.Write(s, "STATUS", Str(rec.status));
+    if (rec.operatorCode != 0) {
+        ini.Write(s, "OPCODE", Str(rec.operatorCode));
+        ini.Write(s, "OPERATOR", rec.operatorName);
+    }
+    ini.Write(s, "SHARE_STATUS", Str(rec.shareStatus));
+    if (rec.shareOperatorCode != 0) {
+        ini.Write(s, "SHARE_OPCODE", Str(rec.shareOperatorCode));
+        ini.Write(s, "SHARE_OPERATOR", rec.shareOperatorName);
+    }
+    ini.Write(s, "UPDATE_LOCK", Str(rec.updateLock));
+}
+
+void WriteInfo(IniFile& ini, const TDataInfomationRec& rec) {
+    const std::string s = kDataInfoSection;
+    ini.EraseSection(s);
+    ini.Write(s, "DATALISTNAME", rec.dataListName);
+    ini.Write(s, "CODE", rec.code);
+    ini.Write(s, "DATAKBN", Str(rec.dataKbn));
+    ini.Write(s, "CODEKBN", Str(rec.codeKbn));
+    ini.Write(s, "SHOUGOU", rec.shougou);
+    ini.Write(s, "KANA", rec.kana);
+    ini.Write(s, "NENDO", Str(rec.nendo));
+    ini.Write(s, "KISHU", rec.kishu);
+    ini.Write(s, "KIMATU", rec.kimatu);
+    ini.Write(s, "TANTO", Str(rec.tanto));
+    ini.Write(s, "SITEN", Str(rec.siten));
+    ini.Write(s, "SITENCNT", Str(rec.sitenCount));
+    ini.Write(s, "BUMON", Str(rec.bumon));
+    ini.Write(s, "BUMONCNT", Str(rec.bumonCount));
+    ini.Write(s, "SIWAKE", Str(rec.siwake));
+    ini.Write(s, "TOTALSIWAKE", Str(rec.totalSiwake));
+    ini.Write(s, "VERSION1", VersionText(rec));
+    ini.Write(s, "VERSION2", rec.versionName);
+    ini.Write(s, "GASSANKBN", Str(rec.gassanKbn));
+    ini.Write(s, "USEMYNUMBER", Str(rec.useMyNumber));
+}
+
+}  // namespace
+
+std::string DataFilePath(const std::string& folder) {
+    return JoinPath(folder, ProductInfo().dataFile);
+}
+
+std::string DataInfoFilePath(const std::string& folder) {
+    std::string name = ProductInfo().dataFile;
+    const std::size_t dot = name.rfind('.');
+    if (dot != std::string::npos) name.erase(dot);
+    return JoinPath(folder, name + ".ini");
+}
+
+bool LoadDataInfoFile(const std::string& path, TDataInfomationRec& rec) {
+    IniFile ini(path);
+    if (!ini.Load()) return false;
+    const std::string s = kDataStsSection;
+    const std::string i = kDataInfoSection;
+    auto num = [&](const std::string& section, const char* key, std::int32_t def) {
+        return ToInt(ini.Read(section, key), def);
+    };
+    rec.status = static_cast<std::uint8_t>(num(s, "STATUS", kDataStatusFree));
+    rec.operatorCode = num(s, "OPCODE", 0);
+    rec.operatorName = ini.Read(s, "OPERATOR");
+    rec.shareStatus = static_cast<std::uint8_t>(num(s, "SHARE_STATUS", kShareStatusHome));
+    rec.shareOperatorCode = num(s, "SHARE_OPCODE", 0);
+    rec.shareOperatorName = ini.Read(s, "SHARE_OPERATOR");
+    rec.updateLock = num(s, "UPDATE_LOCK", 0);
+
+    rec.dataListName = ini.Read(i, "DATALISTNAME");
+    rec.code = ini.Read(i, "CODE");
+    rec.dataKbn = num(i, "DATAKBN", 0);
+    rec.codeKbn = num(i, "CODEKBN", 0);
+    rec.shougou = ini.Read(i, "SHOUGOU");
+    rec.kana = ini.Read(i, "KANA");
+    rec.nendo = num(i, "NENDO", 0);
+    rec.kishu = ini.Read(i, "KISHU");
+    rec.kimatu = ini.Read(i, "KIMATU");
+    rec.tanto = num(i, "TANTO", 0);
+    rec.siten = num(i, "SITEN", 0);
+    rec.sitenCount = num(i, "SITENCNT", 0);
+    rec.bumon = num(i, "BUMON", 0);
+    rec.bumonCount = num(i, "BUMONCNT", 0);
+    rec.siwake = num(i, "SIWAKE", 0);
+    rec.totalSiwake = num(i, "TOTALSIWAKE", 0);
+    const std::string version = ini.Read(i, "VERSION1");
+    if (!version.empty()) {
+        TMojiBunkatu parts('.');
+        parts.Split(version);
+        rec.versionMajor = ToInt(parts.Part(0), 0);
+        rec.versionMinor1 = ToInt(parts.Part(1), 0);
+        rec.versionMinor2 = ToInt(parts.Part(2), 0);
+    }
+    rec.versionName = ini.Read(i, "VERSION2");
+    rec.gassanKbn = static_cast<std::uint8_t>(num(i, "GASSANKBN", 0));
+    rec.useMyNumber = static_cast<std::uint8_t>(num(i, "USEMYNUMBER", 0));
+    if (rec.dataListName.empty()) rec.dataListName = rec.shougou;
+    return true;
+}
+
+bool SaveDataInfoFile(const std::string& path, const std::string& section,
+                      const TDataInfomationRec& rec) {
+    IniFile ini(path);
+    // An unreadable file is not rewritten: its other sections would be lost.
+    if (!ini.Load()) return false;
+    if (section.empty() || section == kDataStsSection) WriteSts(ini, rec);
+    if (section.empty() || section == kDataInfoSection) WriteInfo(ini, rec);
+    return ini.Save();
+}
+
+bool SaveStateKeys(const std::string& path, const StateKeys& keys, int state,
+                   std::int32_t operatorCode, const std::string& operatorName) {
+    IniFile ini(path);
+    if (!ini.Load()) return false;
+    const std::string s = kDataStsSection;
+    ini.Write(s, keys.state, Str(state));
+    if (state == 1) {
+        ini.DeleteKey(s, keys.opCode);
+        ini.DeleteKey(s, keys.opName);
+    } else {
+        ini.Write(s, keys.opCode, Str(operatorCode));
+        ini.Write(s, keys.opName, operatorName);
+    }
+    return ini.Save();
+}
+
+}  // namespace rendo

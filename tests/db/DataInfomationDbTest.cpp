@@ -1,0 +1,418 @@
+// The data information of a real data set: recorded on open and close, read
+// back, and the data-use permission check.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/AppEnvironment.h"
+#include "app/ProductInfo.h"
+#include "db/DataInfomation.h"
+#include "db/DataInfomationFile.h"
+#include "db/DataInfomationRecording.h"
+#include "db/DataInfomationTestPrint.h"
+#include "db/DataModule.h"
+#include "db/DataModuleTestFixture.h"
+#include "db/FbError.h"
+#include "db/SettingsRegistryFixture.h"
+#include "db/SettingsRegistrySysDef.h"
+#include "text/Sjis.h"
+
+namespace rendo::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Sjis(const std::string& utf8) {
+    return Utf8ToSjis(utf8);
+}
+
+const std::string kNoRight =
+    "このデータを扱う権限がありません。\r\r権限を付与するには、管理者でログインし「オペレータ"
+    "登録」より[選択中のデータを処理します]にチェックを入れて下さい。";
+
+// One company data set in its own folder, opened through DM() with use
+// recording installed; stand-alone, through the embedded engine.
+class DataInfoDbTest : public FbDatabaseTest {
+protected:
+    void SetUp() override {
+        FbDatabaseTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        AppEnvironmentRec& env = AppEnvironment();
+        env.connectionMode = 0;
+        env.hostName = "";
+        const FbLogin login = FbServiceLogin(GetParam());
+        env.dbUser = login.user;
+        env.dbPassword = login.password;
+        env.groupId = 10000;
+        env.operatorCode = 10003;
+        env.operatorName = Sjis("山田太郎");
+        env.jobLevel = 0;
+        env.officeOperator = false;
+        SysSettings() = {};
+        folder_ = dir_ / "0001";
+        MakeCompany(folder_, 1);
+        env.dataFolder = folder_.string();
+        info_.connectionMode = 0;
+        InstallDataUseRecording(DM());
+    }
+
+    void TearDown() override {
+        DM().onDataUse = nullptr;
+        DM().fnAccDatDisconnected("", false, false);
+        SysSettings() = {};
+    }
+
+    void MakeCompany(const fs::path& folder, int dataType) {
+        fs::create_directories(folder);
+        fs::permissions(folder, fs::perms::all, fs::perm_options::replace);
+        FbAttachment db;
+        db.Create(Connection(folder / ProductInfo().dataFile), FbTestLogin());
+        Exec(db, {CompanyTable("ACCDEF1"), CompanyTable("ACCVERSION"), CompanyTable("ACCREG"),
+                  CompanyTable("SISETUMST"), CompanyTable("BUMONMST"), CompanyTable("SIWAKE"),
+                  CompanyTable("OPDEFSISETU"), CompanyTable("OPLICENSE")});
+        const std::string type = std::to_string(dataType);
+        ExecSjis(
+            db,
+            {
+                "INSERT INTO ACCDEF1 (REC,ENTTEXT,DATATYPE,CODETYPE,SCODE1,SKANA,SHOUGOU,TANTOU,"
+                "NENDO,KISHU,KIMATU,SITEN,BUMON,DATALOCK) VALUES (1,'オルヴァン商事（第１２期）'," +
+                    type +
+                    ",1,'0001','カブシキガイシャオルヴァンショウジ','株式会社オルヴァン商事',3,12,"
+                    "'2024-04-01','2025-03-31',1,1,1)",
+                "INSERT INTO ACCVERSION (REC,MAJOR,MINOR1,MINOR2) VALUES (1,8,0,2)",
+                "INSERT INTO ACCREG (AGROUP,ACODE,ATYPE,ATEXT) VALUES ('基本設定','合算データ区分',"
+                "'整数','1')",
+                "INSERT INTO SISETUMST (SCODE,SNAME,SIWAKECOUNT) VALUES ('','',0)",
+                "INSERT INTO SISETUMST (SCODE,SNAME,SIWAKECOUNT) VALUES ('00','本部',0)",
+                "INSERT INTO SISETUMST (SCODE,SNAME,SIWAKECOUNT) VALUES ('01','本店',100)",
+                "INSERT INTO SISETUMST (SCODE,SNAME,SIWAKECOUNT) VALUES ('02','大阪支店',50)",
+                "INSERT INTO BUMONMST (BCODE,BNAME) VALUES ('01','営業部')",
+                "INSERT INTO BUMONMST (BCODE,BNAME) VALUES ('02','管理部')",
+                "INSERT INTO SIWAKE (REC,TAISHAKU,DELFLG,DDATE,KCODE) VALUES "
+                "(1,1,1,'2024-05-01','100')",
+                "INSERT INTO SIWAKE (REC,TAISHAKU,DELFLG,DDATE,KCODE) VALUES "
+                "(2,1,2,'2024-05-01','100')",
+                "INSERT INTO SIWAKE (REC,TAISHAKU,DELFLG,DDATE,KCODE) VALUES "
+                "(3,3,2,'2024-05-01','100')",
+            });
+        db.Close();
+    }
+
+    void ExecCompany(const std::vector<std::string>& statements) {
+        FbAttachment db;
+        db.Open(Connection(folder_ / ProductInfo().dataFile), FbTestLogin());
+        ExecSjis(db, statements);
+        db.Close();
+    }
+
+    static void ExecSjis(FbAttachment& db, const std::vector<std::string>& statements) {
+        std::vector<std::string> sjis;
+        for (const std::string& s : statements) sjis.push_back(Sjis(s));
+        Exec(db, sjis);
+    }
+
+    TDataInfomationRec ReadBack() {
+        TDataInfomationRec r;
+        EXPECT_TRUE(LoadDataInfoFile(DataInfoFilePath(folder_.string()), r));
+        return r;
+    }
+
+    // What the books of MakeCompany say, in a cleared record.
+    TDataInfomationRec Expected() const {
+        TDataInfomationRec r;
+        r.updateLock = 1;
+        r.dataListName = Sjis("オルヴァン商事（第１２期）");
+        r.code = "0001";
+        r.dataKbn = 1;
+        r.codeKbn = 1;
+        r.shougou = Sjis("株式会社オルヴァン商事");
+        r.kana = Sjis("カブシキガイシャオルヴァンショウジ");
+        r.nendo = 12;
+        r.kishu = "2024/04/01";
+        r.kimatu = "2025/03/31";
+        r.tanto = 3;
+        r.siten = 1;
+        r.sitenCount = 3;  // the blank code does not count
+        r.bumon = 1;
+        r.bumonCount = 2;
+        r.siwake = 150;
+        r.totalSiwake = 152;
+        r.versionMajor = 8;
+        r.versionMinor2 = 2;
+        r.versionName = info_.VersionName(8, 0);
+        r.gassanKbn = 1;
+        return r;
+    }
+
+    ScopedDbEnvironment scope_;
+    RecordingMessenger messages_;
+    fs::path folder_;
+    TDataInfomation info_;
+};
+
+TEST_P(DataInfoDbTest, OpeningWithUseRecordedMarksItInUseAndClosingFreesIt) {
+    const std::string folder = folder_.string();
+    ASSERT_TRUE(DM().fnAccDatConnected("", folder, true));
+    TDataInfomationRec inUse = Expected();
+    inUse.status = 2;
+    inUse.operatorCode = 10003;
+    inUse.operatorName = Sjis("山田太郎");
+    EXPECT_EQ(ReadBack(), inUse);
+
+    DM().fnAccDatDisconnected(folder, true, false);
+    EXPECT_FALSE(DM().IBDatabaseDAT.isOpen());
+    EXPECT_EQ(ReadBack(), Expected());
+    const std::string bytes = ReadFileBytes(DataInfoFilePath(folder));
+    EXPECT_EQ(bytes.find("OPCODE"), std::string::npos);
+    EXPECT_TRUE(messages_.texts().empty());
+}
+
+TEST_P(DataInfoDbTest, RecordingUseKeepsATakenOutShareAndOtherModesWriteNothing) {
+    const std::string folder = folder_.string();
+    WriteFileBytes(DataInfoFilePath(folder), Sjis("[DATASTS]\r\nSTATUS=1\r\nSHARE_STATUS=2\r\n"
+                                                  "SHARE_OPCODE=10007\r\nSHARE_OPERATOR=鈴木\r\n"));
+    ASSERT_TRUE(DM().fnAccDatConnected("", folder, true));
+    DM().fnAccDatDisconnected(folder, true, false);
+    TDataInfomationRec expected = Expected();
+    expected.shareStatus = 2;
+    expected.shareOperatorCode = 10007;
+    expected.shareOperatorName = Sjis("鈴木");
+    EXPECT_EQ(ReadBack(), expected);
+
+    fs::remove(DataInfoFilePath(folder));
+    AppEnvironment().connectionMode = 1;
+    RecordDataUse(folder, 2);
+    EXPECT_FALSE(fs::exists(DataInfoFilePath(folder)));
+}
+
+TEST_P(DataInfoDbTest, ALocalDataSetWithoutItsFileGetsItOnFirstRead) {
+    TDataInfomationRec r;
+    ASSERT_TRUE(info_.ReadDataInfo(folder_.string(), r));
+    EXPECT_EQ(r, Expected());
+    EXPECT_EQ(ReadBack(), Expected());
+    EXPECT_FALSE(DM().IBDatabaseDAT.isOpen());
+}
+
+TEST_P(DataInfoDbTest, AnUnreadableDatabaseWithoutItsFileReadsAsNotReadable) {
+    const fs::path broken = dir_ / "0002";
+    fs::create_directories(broken);
+    WriteFileBytes(broken / ProductInfo().dataFile, "not a database");
+    TDataInfomationRec r;
+    EXPECT_TRUE(info_.ReadDataInfo(broken.string(), r));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_FALSE(fs::exists(DataInfoFilePath(broken.string())));
+}
+
+TEST_P(DataInfoDbTest, FillsFromAClosedDatabaseAndLetsAMissingColumnThrough) {
+    TDataInfomationRec r;
+    ASSERT_TRUE(info_.GetDataInfoRec(r));
+    EXPECT_EQ(r, Expected());
+    EXPECT_FALSE(DM().IBDatabaseDAT.isOpen());
+
+    // An old data set without a column the summary reads.
+    ExecCompany({"ALTER TABLE ACCDEF1 DROP BUMON"});
+    try {
+        info_.GetDataInfoRec(r);
+        ADD_FAILURE() << "no error";
+    } catch (const EFbError& e) {
+        EXPECT_EQ(e.engineCode(), 335544569);
+    }
+    EXPECT_FALSE(DM().IBDatabaseDAT.isOpen());
+    EXPECT_TRUE(messages_.texts().empty());
+}
+
+TEST_P(DataInfoDbTest, RefreshesTheSummaryFromTheBooks) {
+    const std::string folder = folder_.string();
+    WriteFileBytes(DataInfoFilePath(folder),
+                   "[DATASTS]\r\nSTATUS=3\r\n[DATAINFO]\r\nSHOUGOU=old\r\n");
+    ASSERT_TRUE(info_.RefreshIniFile(folder, "DATAINFO"));
+    TDataInfomationRec expected = Expected();
+    expected.status = 3;
+    expected.updateLock = 0;  // DATASTS is left as it was
+    EXPECT_EQ(ReadBack(), expected);
+
+    ASSERT_TRUE(info_.RefreshIniFile(folder, "DATASTS"));
+    expected.status = 1;
+    EXPECT_EQ(ReadBack(), expected);
+}
+
+TEST_P(DataInfoDbTest, UpdatesTheListNameAndTheUpdateLockOfTheBooks) {
+    const std::string folder = folder_.string();
+    TDataInfomationRec r;
+    r.dataListName = Sjis("  ") + std::string(38, 'A') + Sjis("漢字");  // cut inside 漢
+    r.updateLock = 0;
+    info_.UpdateDataInfomation("", folder, r);
+    ASSERT_TRUE(info_.GetDataInfoRecOf(folder, r));
+    EXPECT_EQ(r.dataListName, std::string(38, 'A'));
+    EXPECT_EQ(r.updateLock, 0);
+
+    TDataInfomationRec unnamed;
+    unnamed.updateLock = 1;
+    info_.UpdateDataInfomation("", folder, unnamed);
+    ASSERT_TRUE(info_.GetDataInfoRecOf(folder, r));
+    EXPECT_EQ(r.dataListName, std::string(38, 'A'));
+    EXPECT_EQ(r.updateLock, 1);
+    EXPECT_FALSE(DM().IBDatabaseDAT.isOpen());
+    EXPECT_TRUE(messages_.texts().empty());
+}
+
+struct RightCase {
+    const char* name;
+    int dataType;
+    int jobLevel;
+    bool officeOperator;
+    int restrictionOff;
+    std::vector<std::string> assigned;  // OPDEFSISETU of the operator
+    std::vector<std::string> licensed;  // OPLICENSE of the operator
+    bool allowed;
+};
+
+const RightCase kRightCases[] = {
+    {"Administrator", 1, 9, false, 0, {}, {}, true},
+    {"OfficeOperator", 1, 0, true, 0, {}, {}, true},
+    {"RestrictionOff", 1, 0, false, 1, {}, {}, true},
+    {"LicensedForEveryFacility", 1, 0, false, 0, {"01"}, {"00", "01", "02"}, true},
+    {"LicensedForSomeFacilities", 1, 0, false, 0, {"01"}, {"01", "02"}, false},
+    {"NotAssignedToAFacility", 1, 0, false, 0, {}, {"00", "01", "02"}, false},
+    {"MedicalHeadOfficeDoesNotCount", 3, 0, false, 0, {"01"}, {"01", "02"}, true},
+    {"MedicalLicensedForSome", 3, 0, false, 0, {"01"}, {"00", "01"}, false},
+};
+
+TEST_P(DataInfoDbTest, AnOperatorMayUseDataOnlyWithEveryFacility) {
+    for (const RightCase& c : kRightCases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> rows = {
+            "DELETE FROM OPDEFSISETU", "DELETE FROM OPLICENSE",
+            "UPDATE ACCDEF1 SET DATATYPE=" + std::to_string(c.dataType) + " WHERE REC=1"};
+        for (const auto& s : c.assigned)
+            rows.push_back("INSERT INTO OPDEFSISETU (OPCODE,SCODE) VALUES (10003,'" + s + "')");
+        for (const auto& s : c.licensed)
+            rows.push_back("INSERT INTO OPLICENSE (OPCODE,SCODE) VALUES (10003,'" + s + "')");
+        // Another operator's rows never count.
+        rows.push_back("INSERT INTO OPDEFSISETU (OPCODE,SCODE) VALUES (10004,'02')");
+        rows.push_back("INSERT INTO OPLICENSE (OPCODE,SCODE) VALUES (10004,'02')");
+        ExecCompany(rows);
+        AppEnvironment().jobLevel = c.jobLevel;
+        AppEnvironment().officeOperator = c.officeOperator;
+        SysSettings().dataRestrictionOff = c.restrictionOff;
+        messages_.clear();
+
+        EXPECT_EQ(info_.IsUseData(folder_.string()), c.allowed);
+        EXPECT_EQ(messages_.texts(),
+                  c.allowed ? std::vector<std::string>{} : std::vector<std::string>{kNoRight});
+        EXPECT_FALSE(DM().IBDatabaseDAT.isOpen());
+    }
+}
+
+TEST_P(DataInfoDbTest, AFolderWithoutBooksMayBeUsedAndAFailedQueryMayNot) {
+    EXPECT_TRUE(info_.IsUseData((dir_ / "empty").string()));
+
+    ExecCompany({"DROP TABLE OPLICENSE"});
+    EXPECT_FALSE(info_.IsUseData(folder_.string()));
+    ASSERT_EQ(messages_.messages().size(), 1u);
+    EXPECT_EQ(messages_.texts()[0].rfind("データ使用権限の問い合わせに失敗しました。", 0), 0u);
+    EXPECT_FALSE(DM().IBDatabaseDAT.isOpen());
+}
+
+// Client/server: the lock comes from the system database's data list, the
+// rest from the books. The host 127.0.0.1 keeps it on the embedded engine.
+class DataInfoServerModeTest : public DataInfoDbTest {
+protected:
+    void SetUp() override {
+        DataInfoDbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        AppEnvironment().connectionMode = 1;
+        AppEnvironment().hostName = "127.0.0.1";
+        AppEnvironment().systemFolder = dir_.path().string();
+        info_.connectionMode = 1;
+        FbAttachment db;
+        db.Create(Connection(dir_ / ProductInfo().dataDefFile), FbTestLogin());
+        Exec(db, {SystemTable("OPERATOR"), SystemTable("DATALIST"),
+                  "CREATE PROCEDURE LONGTOSHORTFILENAME (LONGNAME VARCHAR(255)) RETURNS "
+                  "(SHORTNAME VARCHAR(255)) AS BEGIN SHORTNAME = LONGNAME; SUSPEND; END"});
+        ExecSjis(db, {"INSERT INTO OPERATOR (GROUPID,OPCODE,OPNAME) VALUES (10000,15,'佐藤花子')",
+                      "INSERT INTO DATALIST (REC,GROUPID,ENTTEXT,SHOUGOU,PASNAME,DATATYPE,CODETYPE,"
+                      "NENDO,KISHU,KIMATU,DATALOCK,TANTOU,UPDATE_LOCK,VER_TEXT,DATACODE) VALUES "
+                      "(1,10000,'みなと','みなと精工','C:\\VADADOROZOR\\DATA\\0001',3,1,31,"
+                      "'2024-03-21','2025-03-20',15,2,1,'１６版','0002')"});
+        db.Close();
+    }
+    void TearDown() override {
+        if (DM().IBDatabaseDEF.isOpen()) DM().IBDatabaseDEF.Close();
+        DataInfoDbTest::TearDown();
+    }
+    void AddExtraList() {
+        FbAttachment db;
+        db.Open(Connection(dir_ / ProductInfo().dataDefFile), FbTestLogin());
+        std::string ddl = SystemTable("DATALIST");
+        ddl.replace(ddl.find("DATALIST ("), 9, "DATALIST_EX");
+        ddl.replace(ddl.find("PK_DATALIST"), 11, "PK_DATALIST_EX");
+        Exec(db, {ddl});
+        db.Close();
+    }
+};
+
+TEST_P(DataInfoServerModeTest, ADataSetLockedByAnOperatorReadsFromTheDataList) {
+    TDataInfomationRec r;
+    ASSERT_TRUE(info_.ReadIniFile("", "c:\\vadadorozor\\data\\0001", r));
+    TDataInfomationRec expected;
+    expected.status = 3;
+    expected.operatorCode = 15 + 10000 * 10000;
+    expected.operatorName = Sjis("佐藤花子");
+    expected.dataListName = Sjis("みなと");
+    expected.code = "0002";
+    expected.dataKbn = 3;
+    expected.codeKbn = 1;
+    expected.shougou = Sjis("みなと精工");
+    expected.nendo = 31;
+    expected.kishu = "2024/03/21";
+    expected.kimatu = "2025/03/20";
+    expected.tanto = 2;
+    expected.updateLock = 1;
+    expected.versionName = Sjis("１６版");
+    EXPECT_EQ(r, expected);
+    EXPECT_FALSE(DM().IBDatabaseDEF.isOpen());
+
+    // Another group's lock is not this group's.
+    AppEnvironment().groupId = 20000;
+    ASSERT_TRUE(info_.ReadIniFile("", "c:\\vadadorozor\\data\\0001", r));
+    EXPECT_EQ(r.status, 0);  // and there are no books at that path
+}
+
+TEST_P(DataInfoServerModeTest, AnUnlockedDataSetIsInUseWhileAnotherConnectionHasIt) {
+    AddExtraList();
+    const std::string folder = folder_.string();
+    TDataInfomationRec r;
+    ASSERT_TRUE(info_.ReadIniFile("", folder, r));
+    EXPECT_EQ(r, Expected());
+
+    FbAttachment other;
+    other.Open(Connection(folder_ / ProductInfo().dataFile), FbTestLogin());
+    ASSERT_TRUE(info_.ReadIniFile("", folder, r));
+    TDataInfomationRec inUse = Expected();
+    inUse.status = 2;
+    EXPECT_EQ(r, inUse);
+    other.Close();
+    EXPECT_TRUE(messages_.texts().empty());
+    EXPECT_FALSE(fs::exists(DataInfoFilePath(folder)));
+}
+
+TEST_P(DataInfoServerModeTest, AFailedLockQueryIsReportedAndTheBooksAreReadAnyway) {
+    // No DATALIST_EX, the list of data outside the data folder.
+    TDataInfomationRec r;
+    ASSERT_TRUE(info_.ReadIniFile("", folder_.string(), r));
+    EXPECT_EQ(r, Expected());
+    ASSERT_EQ(messages_.texts().size(), 1u);
+    EXPECT_EQ(messages_.texts()[0].rfind("ロック情報の取得に失敗しました。", 0), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Embedded, DataInfoServerModeTest, ::testing::Values(FbPath::Embedded),
+                         [](const auto& info) { return FbPathName(info.param); });
+
+INSTANTIATE_TEST_SUITE_P(Embedded, DataInfoDbTest, ::testing::Values(FbPath::Embedded),
+                         [](const auto& info) { return FbPathName(info.param); });
+
+}  // namespace
+}  // namespace rendo::test
