@@ -172,6 +172,8 @@ rm -f "$FDB"
   cat "$HERE/proc-common.sql"
   if [ "$CHART" = medical ]; then cat "$HERE/proc-medical.sql"; else cat "$HERE/proc-general.sql"; fi
   echo "COMMIT;"
+  cat "$HERE/grants.sql"
+  [ "$CHART" != medical ] || cat "$HERE/grants-medical.sql"
   if [ $V7 = 1 ]; then
     # 7.x のデータには後の版で増えた基本設定の項目がない
     echo "ALTER TABLE ACCDEF1 DROP KESSAN_KIKAN, DROP CASHFLOW_KIKAN1, DROP CASHFLOW_KIKAN2,"
@@ -248,10 +250,6 @@ EOF
   while IFS='|' read -r sc name jig; do
     [ -n "$name" ] || continue
     echo "INSERT INTO SISETUMST (SCODE, SNAME, MB_JIGYOU, BUMEX, XSTR) VALUES ('$sc', '$(sq "$name")', $jig, 0, '');"
-    for op in 10001 10002 10003; do
-      echo "INSERT INTO OPDEFSISETU (OPCODE, SCODE) VALUES ($op, '$sc');"
-      echo "INSERT INTO OPLICENSE (OPCODE, SCODE) VALUES ($op, '$sc');"
-    done
   done <<< "$SISETU"
   if [ $BUMON -gt 0 ]; then
     n=0
