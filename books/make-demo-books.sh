@@ -276,6 +276,12 @@ fb_run_utf8 "$SYSDB" \
     "$HERE/system/qxaccdef-procedures.sql" \
     "$HERE/system/qxaccdef-grants.sql" \
     "$HERE/system/qxaccdef-seed.sql"
+# The server-side file procedures only where their UDR library is installed
+# (books/udr/install.sh): declaring them makes the engine load it.
+UDR_LIBRARY=${UDR_LIBRARY:-/usr/lib/x86_64-linux-gnu/firebird/3.0/plugins/udr/liborvane_rendo_fileops.so}
+if [ -f "$UDR_LIBRARY" ]; then
+    fb_run_utf8 "$SYSDB" "$HERE/system/qxaccdef-udr.sql"
+fi
 
 {
     echo "SET NAMES SJIS_0208;"

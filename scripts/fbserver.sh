@@ -14,6 +14,7 @@
 # user (firebird) can write; see tests/db/FbTestSupport.h.
 set -euo pipefail
 
+REPO_DIR=$(cd "$(dirname "$0")/.." && pwd)
 PORT=3050
 HOST=127.0.0.1
 SERVICE=firebird3.0
@@ -58,6 +59,8 @@ SQL
 }
 
 start() {
+    # The system database's file procedures are a UDR library that the server loads.
+    bash "$REPO_DIR/books/udr/install.sh"
     if [ -z "$(guard_pid)" ]; then
         service "$SERVICE" start >/dev/null
     fi
