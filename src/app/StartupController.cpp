@@ -5,7 +5,9 @@
 #include "app/ProductInfoLoader.h"
 #include "controls/Message.h"
 #include "controls/Utils.h"
-#include "export/ComDataExport.h"
+#include "db/CompanyInfo.h"
+#include "engine/CodeSystem.h"
+#include "export/UtiwakesyoDataExport.h"
 #include "platform/NamedMutex.h"
 #include "platform/ParentProgram.h"
 #include "text/Sjis.h"
@@ -70,9 +72,12 @@ bool StartupController::CreateState(const std::vector<std::string>& args) {
         return false;
     }
     if (cmd_.parentMode) platform::DisableParentWindow(cmd_.parentWindow);
+    // Reading a data set's company information picks the balance engine's
+    // code system (general or medical).
+    SetCodeSystemSelector(SelectCodeSystem);
     AppEnvironment().partnerEdition = ProductInfo().oem == "Tavenlix" ? 1 : 0;
 
-    exporter_ = std::make_unique<TComDataExport>(cmd_.linkKind, cmd_.linkFilePath);
+    exporter_ = std::make_unique<TUtiwakesyoDataExport>(cmd_.linkKind, cmd_.linkFilePath);
     if (exporter_->targetProductName.empty()) {
         ShowMessage("起動情報の初期化に失敗しました。アプリケーションを強制終了します。",
                     MsgType::Error, Btn::Ok);

@@ -1,0 +1,162 @@
+#include "app/LinkRun.h"
+
+#include <exception>
+
+#include "app/AppEnvironment.h"
+#include "app/LogonSession.h"
+#include "calendar/MonthArithmetic.h"
+#include "calendar/PeriodSlots.h"
+#include "controls/DateTexts.h"
+#include "controls/Message.h"
+#include "db/CompanyInfo.h"
+#include "db/DataModule.h"
+#include "db/FbError.h"
+#include "export/ComDataExport.h"
+#include "export/DataExportError.h"
+#include "export/XmlSaveDoc.h"
+#include "platform/Path.h"
+#include "text/Sjis.h"
+#include "text/TextRoutines.h"
+
+namespace rendo {
+namespace {
+
+const char* kRequiredDataVersion = "8.0.0";
+
+DataSetOpen Ask(const std::string& text) {
+    const int answer = ShowMessage(text, MsgType::Confirmation, Btn::Ok | Btn::Cancel);
+    return answer == mrOk ? DataSetOpen::Reselect : DataSetOpen::GiveUp;
+}
+
+const char* kConnectFailed = "データの接続に失敗しました。\rデータ選択画面を開き、別のデータを選択しますか？\r";
+
+}  // namespace
+
+DataSetOpen OpenDataSet(bool* open) {
+    auto& env = AppEnvironment();
+    TDM& dm = DM();
+    *open = dm.fnAccDatConnected(env.hostName, env.dataFolder, true);
+    if (!*open) return Ask(kConnectFailed);
+
+    if (!fnGetAccInfo()) {
+        const DataSetOpen r = Ask(kConnectFailed);
+        CloseDataSet();
+        *open = false;
+        return r;
+    }
+    bool allowed = false;
+    try {
+        allowed = HasDataRight();
+    } catch (const std::exception&) {
+        allowed = false;
+    }
+    if (!allowed) {
+        const DataSetOpen r =
+            Ask("このデータを扱う権限がありません。\rデータ選択画面を開き、別のデータを選択しますか？\r");
+        CloseDataSet();
+        *open = false;
+        return r;
+    }
+    const std::string version = dm.fnGetDataBaseVer();
+    if (!TComDataExport::VersionAtLeast(version, kRequiredDataVersion)) {
+        const DataSetOpen r = Ask(
+            std::string("このプログラムで処理できるデータバージョンに達していません。\rデータバージョン:") +
+            kRequiredDataVersion +
+            "以降のデータを選択して下さい。\r\rデータ選択画面を開き、別のデータを選択しますか？\r");
+        CloseDataSet();
+        *open = false;
+        return r;
+    }
+    return DataSetOpen::Accepted;
+}
+
+void CloseDataSet() { DM().fnAccDatDisconnected(AppEnvironment().dataFolder, true, false); }
+
+TRunPeriod TakeSelection(TComDataExport& exp) {
+    const CompanyInfoRec& ci = CompanyInfo();
+    TRunPeriod p;
+    p.startSlot = ci.inputStartSlot;
+    p.endSlot = ci.yearEndSlot;
+    p.lastSlot = ci.yearEndSlot;
+    if (ci.TAXDEFUH == 0 || ci.TAXDEFUH == 1) p.taxMode = ci.TAXDEFUH;
+
+    exp.selectionDataFolder = AppEnvironment().dataFolder;
+    exp.companyName = ci.SHOUGOU;
+    exp.termNumber = ci.NENDO;
+    exp.fiscalYearStart = ci.KISHU;
+    exp.fiscalYearEnd = ci.KIMATU;
+    exp.closingDay = ci.SIME;
+    exp.startSlot = p.startSlot;
+    exp.endSlot = p.endSlot;
+    exp.lastSlot = p.lastSlot;
+    exp.taxMode = p.taxMode;
+    exp.dataType = ci.DATATYPE;
+    exp.codeType = ci.CODETYPE;
+    exp.incomeKind = 0;
+    if (ci.DATATYPE == 2) exp.incomeKind = ci.CODETYPE == 2 ? 3 : ci.CODETYPE == 4 ? 4 : 1;
+    return p;
+}
+
+std::vector<std::string> BuildSummary(TComDataExport& exp, const TRunPeriod& p, bool parentMode,
+                                      const std::string& linkFilePath,
+                                      const std::string& documentsFolder) {
+    const CompanyInfoRec& ci = CompanyInfo();
+    std::vector<std::string> lines;
+    lines.push_back("【連動元情報】");
+    lines.push_back(" 会社名        : " + SjisToUtf8(exp.companyName));
+    lines.push_back(exp.termNumber > 0
+                        ? " 会計年度      : " + std::to_string(exp.termNumber) + " 期"
+                        : std::string(" 会計年度      : - 期"));
+    lines.push_back(" 会計期間      : " + FormatKanjiDate("yyyy年m月d日", 1, exp.fiscalYearStart) +
+                    " ～ " + FormatKanjiDate("yyyy年m月d日", 1, exp.fiscalYearEnd));
+
+    exp.startSlot = p.startSlot;
+    exp.endSlot = p.endSlot;
+    exp.lastSlot = p.lastSlot;
+    exp.taxMode = p.taxMode == 0 ? 0 : 1;
+
+    lines.emplace_back();
+    lines.push_back("【計算条件】");
+    auto monthDate = [&](int k) { return ClosingDate(k, ci.SIME, ci.KISHU); };
+    const int startMonth = MonthsThroughSlot[p.startSlot] - 1;
+    if (p.startSlot == p.endSlot) {
+        lines.push_back(" 計算対象期間  : " +
+                        FormatKanjiDate("yyyy年m月", 1, monthDate(startMonth)));
+    } else {
+        int endMonth = MonthsThroughSlot[p.endSlot] - 1;
+        if (p.lastSlot != 15 && p.lastSlot == p.endSlot && p.endSlot > 0)
+            endMonth = MonthsThroughSlot[p.endSlot - 1] - 1;
+        lines.push_back(" 計算対象期間  : " +
+                        FormatKanjiDate("yyyy年m月", 1, monthDate(startMonth)) + " ～ " +
+                        FormatKanjiDate("yy年m月", 1, monthDate(endMonth)));
+    }
+    lines.push_back(exp.taxMode == 0 ? " 消費税計算区分: 税込み" : " 消費税計算区分: 税抜き");
+
+    if (!parentMode) {
+        std::string path = linkFilePath;
+        if (ExtractFolder(path).empty()) path = JoinPath(documentsFolder, path);
+        exp.linkFilePath = path;
+        lines.emplace_back();
+        lines.push_back("【中間ﾌｧｲﾙ】");
+        lines.push_back(" " + path);
+    }
+    return lines;
+}
+
+int RunExport(TComDataExport& exp) {
+    try {
+        TXmlSaveDoc doc("1.0", "Shift_JIS", "");
+        exp.WriteSystemHeader(doc);
+        exp.WriteBasicSection(doc);
+        exp.WriteData(doc);
+        doc.SaveToFile(exp.linkFilePath);
+        return 1;
+    } catch (const EDataExportError& e) {
+        ShowMessage(std::string(e.what()) + "\r" + e.Detail() + "\r", MsgType::Error, Btn::Ok);
+    } catch (const std::exception& e) {
+        ShowMessage(e.what(), MsgType::Error, Btn::Ok);
+    }
+    return 4;
+}
+
+}  // namespace rendo

@@ -1,0 +1,51 @@
+// The steps of one link run that need no window: opening and checking the
+// chosen data set, carrying it into the exporter, the summary, the export,
+// and giving the data set up again. The wizard and the batch program call
+// the same functions in the same order.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace rendo {
+
+class TComDataExport;
+
+enum class DataSetOpen {
+    Accepted,  // open, readable, allowed and recent enough
+    Reselect,  // refused; the operator asked to choose again
+    GiveUp,    // refused; the operator gave the selection up
+};
+
+// Opens the data set of AppEnvironment().dataFolder (use recorded), reads its
+// company information and checks the operator's right and the data version,
+// asking what to do on every refusal. Leaves the user database open only
+// when accepted. *open tells whether a user database was left open.
+DataSetOpen OpenDataSet(bool* open);
+
+// Closes the open user database, writing its data information.
+void CloseDataSet();
+
+// The period of a run, as the period panel gives it.
+struct TRunPeriod {
+    int startSlot = 0;  // cell indices 0..15
+    int endSlot = 0;
+    int lastSlot = 0;
+    int taxMode = 0;  // 0 tax-inclusive, 1 tax-exclusive
+};
+
+// Copies the accepted data set into the exporter and gives the period the
+// panel starts with (start fixed at the data's start, end at the year end).
+TRunPeriod TakeSelection(TComDataExport& exporter);
+
+// The summary lines (UTF-8), and the period, tax mode and (outside parent
+// mode) link file path copied into the exporter. A path without a folder is
+// a name in the Documents folder.
+std::vector<std::string> BuildSummary(TComDataExport& exporter, const TRunPeriod& period,
+                                      bool parentMode, const std::string& linkFilePath,
+                                      const std::string& documentsFolder);
+
+// Writes the link file: 1 created, 4 failed (the reason was shown).
+int RunExport(TComDataExport& exporter);
+
+}  // namespace rendo

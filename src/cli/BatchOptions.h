@@ -1,0 +1,30 @@
+// The command line of the batch program. The password never comes from an
+// argument: it is read from ORVANE_PASSWORD or asked for on the terminal.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace rendo {
+
+struct TBatchOptions {
+    bool help = false;
+    bool server = false;
+    std::string operatorCode;
+    std::string dataFolder;
+    std::optional<int> endSlot;  // a cell index of the period panel
+    std::optional<int> taxMode;  // 0 inclusive, 1 exclusive
+    std::string outFile;
+    int linkKind = 0;
+    bool summary = false;
+};
+
+// Parses args (without the program name). On a mistake returns false and
+// sets error to a one-line explanation.
+bool ParseBatchOptions(const std::vector<std::string>& args, TBatchOptions& out,
+                       std::string& error);
+
+const char* BatchUsage();
+
+}  // namespace rendo

@@ -1,0 +1,53 @@
+// orvane-rendo-batch: the link run without the wizard.
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "cli/BatchOptions.h"
+#include "cli/BatchRoad.h"
+#include "platform/SpecialFolders.h"
+
+namespace {
+
+// ORVANE_PASSWORD, else a prompt on the terminal without echo.
+std::string ReadPassword() {
+    if (const char* p = std::getenv("ORVANE_PASSWORD")) return p;
+    std::fprintf(stderr, "Password: ");
+    std::fflush(stderr);
+    termios old{};
+    const bool tty = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &old) == 0;
+    if (tty) {
+        termios quiet = old;
+        quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+        tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
+    }
+    std::string line;
+    std::getline(std::cin, line);
+    if (tty) {
+        tcsetattr(STDIN_FILENO, TCSANOW, &old);
+        std::fprintf(stderr, "\n");
+    }
+    return line;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    rendo::TBatchOptions options;
+    std::string error;
+    if (!rendo::ParseBatchOptions(args, options, error)) {
+        std::fprintf(stderr, "orvane-rendo-batch: %s\n\n%s", error.c_str(), rendo::BatchUsage());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(rendo::BatchUsage(), stdout);
+        return 0;
+    }
+    return rendo::RunBatch(rendo::platform::ProgramFilePath(), options, ReadPassword);
+}

@@ -1,0 +1,85 @@
+#include "datalist/DataPathCheck.h"
+
+#include <filesystem>
+
+#include "app/AppEnvironment.h"
+#include "app/ProductInfo.h"
+#include "controls/Message.h"
+#include "db/DataInfomation.h"
+#include "db/DataModule.h"
+#include "platform/Path.h"
+#include "text/Sjis.h"
+#include "text/TextRoutines.h"
+
+namespace rendo {
+namespace {
+
+bool DataFileExists(const std::string& path) {
+    const auto& env = AppEnvironment();
+    const std::string file = JoinPath(path, ProductInfo().dataFile);
+    if (env.connectionMode == 0) {
+        std::error_code ec;
+        return std::filesystem::is_regular_file(file, ec);
+    }
+    return DM().FileExistsAt(file, env.connectionMode);
+}
+
+bool Accepted(int status) {
+    return status == 1 || (AppEnvironment().connectionMode == 1 && status == 2);
+}
+
+const char* kNoData = "このフォルダには財務データがありません。\r";
+
+}  // namespace
+
+std::string StatusText(int status) {
+    static const char* const texts[] = {"－",     "－",         "使用中",   "データロック中",
+                                        "保存中", "復元中",     "コピー中", "貼り付け中",
+                                        "削除中", "新規作成中", "破損"};
+    if (status >= 0 && status <= 10) return texts[status];
+    return "状態不明";
+}
+
+int CheckDataUsage(const std::string& path, bool report) {
+    if (!DataFileExists(path)) {
+        if (!report) return 1;
+        ShowMessage(kNoData, MsgType::Warning, Btn::Ok);
+        return 0;
+    }
+    TDataInfomation info;
+    info.connectionMode = AppEnvironment().connectionMode;
+    TDataInfomationRec rec;
+    info.ReadDataInfo(path, rec);
+    const int status = rec.status;
+    if (status == 0 || status == 10 || Accepted(status)) return status;
+    if (report) {
+        const int group = AppEnvironment().groupId * 10000;
+        const int opcode = group ? rec.operatorCode % group : rec.operatorCode;
+        std::string text = "選択データの状態\r\r【データフォルダ】\r　" + path +
+                           "\r\r【オペレータ】\r　" + std::to_string(opcode) +
+                           "\r\r【オペレータ名】\r　" + SjisToUtf8(rec.operatorName) +
+                           "\r\rこのデータは、" + StatusText(status) + "のため処理が行えません。";
+        if (status == 2)
+            text += "\r前回、異常終了した場合は情報ボタンを押してデータの状態をクリアして下さい。";
+        ShowMessage(text, MsgType::Warning, Btn::Ok);
+    }
+    return status;
+}
+
+int CheckDataPath(const std::string& path) {
+    if (TrimWide(path).empty()) return -2;
+    const int mode = AppEnvironment().connectionMode;
+    if (mode != 0 && mode != 1) {
+        ShowMessage("製品タイプ不整合のためデータを起動できませんでした。\r", MsgType::Error,
+                    Btn::Ok);
+        return -1;
+    }
+    const int status = CheckDataUsage(path, true);
+    if (status == 0) return -1;
+    if (status == 10) return -3;
+    if (!Accepted(status)) return -1;
+    if (mode == 0) return DataFileExists(path) ? 1 : 0;
+    return 1;
+}
+
+}  // namespace rendo

@@ -1,0 +1,85 @@
+#include "datalist/SharedDataRoad.h"
+
+#include <exception>
+#include <filesystem>
+
+#include "app/AppEnvironment.h"
+#include "app/ProductInfo.h"
+#include "controls/Message.h"
+#include "datalist/DataSentakuListCtl.h"
+#include "db/DataModule.h"
+#include "db/SettingsRegistrySysDef.h"
+#include "platform/Path.h"
+#include "text/Sjis.h"
+
+namespace rendo {
+
+int FetchSharedData(TDataSentakuListCtl& ctl, bool automatic) {
+    const AppEnvironmentRec& env = AppEnvironment();
+    if (env.logonKind != 0 || env.connectionMode != 0) return 1;
+    TSharePath share;
+    if (!ctl.ConvLocalPathToSharePath(env.dataFolder, share)) {
+        ShowMessage("共有データパスの変換に失敗しました。データ選択画面を開きます。",
+                    MsgType::Warning, Btn::Ok);
+        return 0;
+    }
+    if (share.NETDRIVE != 1 || share.KYOYULOCK != 0) return 1;
+    if (!automatic) {
+        ShowMessage("このデータは共有取得が行われていません。データ選択画面を開きます。",
+                    MsgType::Warning, Btn::Ok);
+        return 0;
+    }
+    int result = 0;
+    try {
+        TDataSentakuRec rec;
+        ctl.LoadSharedRecord(env.dataFolder, rec);
+        result = ctl.DownloadSharedData(rec, true);
+    } catch (const std::exception& e) {
+        ShowMessage(e.what(), MsgType::Warning, Btn::Ok);
+        return 0;
+    }
+    std::error_code ec;
+    if (result == 1 &&
+        std::filesystem::is_regular_file(JoinPath(env.dataFolder, ProductInfo().dataFile), ec))
+        return 1;
+    if (result == -1) return -1;
+    ShowMessage(
+        "共有サーバーが起動していない、接続が切断されている または "
+        "共有サーバー上のデータ領域が削除された可能性があります。\r共有データパス: " +
+            share.path,
+        MsgType::Information, Btn::Ok);
+    return 0;
+}
+
+int StoreSharedData(TDataSentakuListCtl& ctl) {
+    const AppEnvironmentRec& env = AppEnvironment();
+    if (env.logonKind != 0 || env.connectionMode != 0 || env.dataFolder.empty()) return 1;
+    if (env.dataDamaged) return 0;
+    if (SysSettings().bits.autoSendSharedData == 0) return 1;
+    TSharePath share;
+    if (!ctl.ConvLocalPathToSharePath(env.dataFolder, share)) {
+        ShowMessage("共有データパスの変換に失敗しました。共有データの自動保管は行えませんでした。",
+                    MsgType::Warning, Btn::Ok);
+        return 0;
+    }
+    if (share.NETDRIVE != 1 || share.KYOYULOCK != 1) return 1;
+    try {
+        TDataSentakuRec rec;
+        ctl.LoadSharedRecord(env.dataFolder, rec);
+        bool whole = DM().CheckDataDamage(env.hostName, env.dataFolder, false, true) != 0;
+        for (const TDataListRec& child : rec.Children)
+            if (whole)
+                whole = DM().CheckDataDamage(env.hostName, child.DataFolder, false, true) != 0;
+        if (whole) return ctl.UploadSharedData(rec, true);
+        ShowMessage(
+            "合算・分散データに破損したデータが存在するため、共有データの自動保管を中止します。\r"
+            "データのバックアップを行っている場合は、適正な方法で破損前の状態へ戻して下さい。",
+            MsgType::Information, Btn::Ok);
+        return 0;
+    } catch (const std::exception& e) {
+        ShowMessage(e.what(), MsgType::Warning, Btn::Ok);
+        return 0;
+    }
+}
+
+}  // namespace rendo

@@ -1,0 +1,23 @@
+#include "export/UtiwakesyoDataExport.h"
+
+#include "export/DataExportError.h"
+#include "export/UtiwakesyoDataMake.h"
+
+namespace rendo {
+
+void TUtiwakesyoDataExport::WriteData(TXmlSaveDoc& doc) {
+    TUtiwakesyoDataMake make;
+    make.startSlot = startSlot;
+    make.endSlot = endSlot;
+    make.lastSlot = lastSlot;
+    make.taxMode = taxMode;
+    make.businessFlags = dataType == 3 ? 16 : 0;
+    try {
+        make.Compute();
+    } catch (...) {
+        throw EDataExportError("科目の集計処理に失敗しました。", "", 1);
+    }
+    make.WriteDataSection(doc);
+}
+
+}  // namespace rendo

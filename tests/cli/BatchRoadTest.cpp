@@ -1,0 +1,154 @@
+// The batch program end to end on demo books made by the books' generator.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+#include "support/TestSupport.h"
+#include "text/Sjis.h"
+
+namespace rendo {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ReadFileBytes;
+
+struct RunResult {
+    int status = -1;
+    std::string output;  // standard output and standard error
+};
+
+class BatchRoadTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        root_ = new test::TempDir;
+        const std::string cmd = "bash " + std::string(RENDO_SOURCE_DIR) +
+                                "/books/make-demo-books.sh --root " + root_->str() +
+                                " >" + root_->str() + "/books.log 2>&1";
+        ASSERT_EQ(std::system(cmd.c_str()), 0) << ReadFileBytes(root_->path() / "books.log");
+    }
+    static void TearDownTestSuite() {
+        delete root_;
+        root_ = nullptr;
+    }
+
+    void SetUp() override {
+        fs::remove_all(docs());
+        fs::create_directories(docs());
+        fs::create_directories(root_->path() / "run");
+    }
+
+    static fs::path docs() { return root_->path() / "docs"; }
+    static std::string data(const std::string& slot) {
+        return (root_->path() / "norvel/vadadorozor/data" / slot).string();
+    }
+
+    // Runs the batch program with the demo root as its environment.
+    static RunResult Run(const std::string& password, const std::string& args) {
+        const std::string env = "ORVANE_COMMON_APPDATA=" + root_->str() +
+                                " ORVANE_DOCUMENTS=" + docs().string() +
+                                " ORVANE_REGISTRY=" + root_->str() + "/registry.ini" +
+                                " XDG_RUNTIME_DIR=" + root_->str() + "/run" +
+                                " ORVANE_PASSWORD='" + password + "' ";
+        const std::string cmd =
+            env + std::string(RENDO_BIN_DIR) + "/orvane-rendo-batch " + args + " 2>&1 </dev/null";
+        RunResult r;
+        FILE* p = popen(cmd.c_str(), "r");
+        if (!p) return r;
+        std::array<char, 4096> buf;
+        size_t n;
+        while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.output.append(buf.data(), n);
+        const int status = pclose(p);
+        r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return r;
+    }
+
+    static std::string Xpath(const fs::path& file, const std::string& expr) {
+        const std::string cmd = "xmllint --xpath '" + expr + "' " + file.string() + " 2>/dev/null";
+        std::string out;
+        FILE* p = popen(cmd.c_str(), "r");
+        std::array<char, 4096> buf;
+        size_t n;
+        while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
+        pclose(p);
+        while (!out.empty() && out.back() == '\n') out.pop_back();
+        return out;
+    }
+
+    static test::TempDir* root_;
+};
+
+test::TempDir* BatchRoadTest::root_ = nullptr;
+
+TEST_F(BatchRoadTest, WritesTheLinkFileOfTheDemoCorporation) {
+    const RunResult r = Run("Kanri10", "--operator 10 --data " + data("0001") + " --out link.xml");
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("中間ファイルが作成されました。"), std::string::npos) << r.output;
+
+    const fs::path file = docs() / "link.xml";
+    ASSERT_TRUE(fs::exists(file));
+    const std::string bytes = ReadFileBytes(file);
+    EXPECT_EQ(bytes.rfind("<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\r\n<REPORT>", 0), 0u);
+    EXPECT_EQ(std::system(("xmllint --noout " + file.string()).c_str()), 0);
+    EXPECT_EQ(Xpath(file, "string(//SYSTEM/FUNCTIONID)"), "1");
+    EXPECT_EQ(Xpath(file, "string(//BASIC/KOMONSAKINAME)"), "株式会社オルヴァン商事");
+
+    // Every account of the books is in the file, each once.
+    const std::string count = Xpath(file, "count(//DATA/KANJYOKAMOKU)");
+    const std::string codes = Xpath(file, "count(//DATA/KANJYOKAMOKU/KANJYOKAMOKU_CODE)");
+    EXPECT_EQ(count, codes);
+    EXPECT_GT(std::stoi(count), 100);
+
+    // The data set was given back free.
+    const std::string info = SjisToUtf8(ReadFileBytes(fs::path(data("0001")) / "qxacc.ini"));
+    EXPECT_NE(info.find("STATUS=1\r\n"), std::string::npos) << info;
+}
+
+TEST_F(BatchRoadTest, LinkKindReachesTheFileAndTheResultLine) {
+    const std::string out = (docs() / "kind.xml").string();
+    const RunResult r = Run("Kanri10", "--operator 10 --data " + data("0002") +
+                                           " --link-kind 3 --out " + out);
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("RESULT 0 3 0\n"), std::string::npos) << r.output;
+    EXPECT_EQ(Xpath(out, "string(//SYSTEM/FUNCTIONID)"), "3");
+}
+
+TEST_F(BatchRoadTest, RefusesWithoutWritingAFile) {
+    struct Case {
+        const char* what;
+        const char* password;
+        std::string args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"individual", "Kanri10", "--operator 10 --data " + data("0005"),
+         "法人・医療法人以外のデータは連動できません。"},
+        {"version 7", "Kanri10", "--operator 10 --data " + data("0006"),
+         "このプログラムで処理できるデータバージョンに達していません。"},
+        {"no right", "Tanto20", "--operator 20 --data " + data("0003"),
+         "このデータを扱う権限がありません。"},
+        {"wrong password", "nope", "--operator 10 --data " + data("0001"),
+         "コードまたはパスワードが違います。"},
+        {"missing folder", "Kanri10", "--operator 10 --data " + data("0099"),
+         "このフォルダには財務データがありません。"},
+    };
+    for (const auto& c : cases) {
+        const RunResult r = Run(c.password, c.args + " --out refused.xml");
+        EXPECT_EQ(r.status, 2) << c.what << "\n" << r.output;
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << c.what << "\n" << r.output;
+        EXPECT_FALSE(fs::exists(docs() / "refused.xml")) << c.what;
+        EXPECT_EQ(r.output.find("Kanri10"), std::string::npos) << "password leaked: " << c.what;
+    }
+}
+
+TEST_F(BatchRoadTest, RefusesAPasswordArgument) {
+    const RunResult r = Run("", "--operator 10 --password Kanri10 --data " + data("0001"));
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.output.find("never taken from the command line"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace rendo

@@ -1,0 +1,147 @@
+#include "DataListFixture.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+
+#include "app/ProductInfo.h"
+#include "db/DataModule.h"
+#include "db/DbErrorReport.h"
+#include "db/FbStatement.h"
+#include "db/FbTransaction.h"
+#include "db/SettingsRegistrySysDef.h"
+#include "platform/Path.h"
+#include "text/Sjis.h"
+
+namespace rendo::test {
+
+namespace {
+
+const std::string kBooks = std::string(RENDO_SOURCE_DIR) + "/books";
+
+void RunScript(const std::filesystem::path& script, const std::string& body) {
+    WriteFileBytes(script, "set -euo pipefail\nexport LC_ALL=C\n" + body);
+    const std::string command = "bash '" + script.string() + "' >/dev/null";
+    if (std::system(command.c_str()) != 0)
+        throw std::runtime_error("cannot run " + script.string());
+}
+
+// The bare system database, built once per test program with isql-fb.
+const std::filesystem::path& SystemTemplate() {
+    static TempDir folder;
+    static std::filesystem::path db;
+    if (!db.empty()) return db;
+    const std::filesystem::path target = folder / "qxaccdef.fdb";
+    RunScript(folder / "make.sh",
+              "source '" + kBooks + "/lib/fbutil.sh'\nS='" + kBooks + "/system'\nDB='" +
+                  target.string() +
+                  "'\nfb_create \"$DB\"\n"
+                  "fb_run_utf8 \"$DB\" \"$S/qxaccdef-hash.sql\" \"$S/qxaccdef-exceptions.sql\" "
+                  "\"$S/qxaccdef-tables.sql\" \"$S/qxaccdef-procedures.sql\" "
+                  "\"$S/qxaccdef-grants.sql\" \"$S/qxaccdef-seed.sql\"\n");
+    db = target;
+    return db;
+}
+
+}  // namespace
+
+const std::filesystem::path& DemoSystemDatabase() {
+    static TempDir root;
+    static std::filesystem::path db;
+    if (!db.empty()) return db;
+    RunScript(root / "make.sh", "bash '" + kBooks + "/make-demo-books.sh' --root '" +
+                                    (root / "demo").string() + "'\n");
+    db = root / "demo" / "norvel" / "vadadorozor" / "data" / "qxaccdef.fdb";
+    return db;
+}
+
+void DataListFixture::SetUp() {
+    saved_ = AppEnvironment();
+    ProductInfo() = TAppInfoRec{};
+    SysSettings() = TSysSettings{};
+    ClearDbTerminating();
+    sysFolder_ = (dir_ / "data").string();
+    std::filesystem::create_directories(sysFolder_);
+    std::filesystem::create_directories(dir_ / "log");
+    AppEnvironmentRec& env = AppEnvironment();
+    env = AppEnvironmentRec{};
+    env.connectionMode = 0;
+    env.groupId = 10000;
+    env.operatorCode = 100000010;
+    env.operatorName = Utf8ToSjis("管理者");
+    env.systemFolder = sysFolder_;
+    env.logFolder = (dir_ / "log").string();
+    ctl_.connectionMode = 0;
+    UseSystemDatabase(SystemTemplate());
+}
+
+void DataListFixture::UseSystemDatabase(const std::filesystem::path& source) {
+    TDM& dm = DM();
+    if (dm.IBDatabaseDEF.isOpen()) dm.IBDatabaseDEF.Close();
+    sysDb_ = std::filesystem::path(sysFolder_) / "qxaccdef.fdb";
+    std::filesystem::copy_file(source, sysDb_, std::filesystem::copy_options::overwrite_existing);
+    OpenUpFile(sysDb_);
+    dm.IBDatabaseDEF.Open(FbConnection(FbPath::Embedded, sysDb_), FbServiceLogin(FbPath::Embedded));
+}
+
+void DataListFixture::TearDown() {
+    TDM& dm = DM();
+    if (dm.IBTransactionDEF.active()) dm.IBTransactionDEF.Rollback();
+    try {
+        dm.IBDatabaseDEF.Close();
+    } catch (const EFbError&) {
+        dm.IBDatabaseDEF.ForceClose();
+    }
+    AppEnvironment() = saved_;
+    SysSettings() = TSysSettings{};
+}
+
+void DataListFixture::Exec(const std::vector<std::string>& sqlUtf8) {
+    TDM& dm = DM();
+    for (const std::string& sql : sqlUtf8) {
+        FbTransaction tr(dm.IBDatabaseDEF, FbTransactionKind::ReadCommitted);
+        tr.Start();
+        FbStatement st(dm.IBDatabaseDEF, tr, Utf8ToSjis(sql));
+        st.Execute();
+        // A selectable procedure does its work as its rows are fetched.
+        if (st.columnCount() > 0)
+            while (st.Fetch()) {
+            }
+        tr.Commit();
+    }
+}
+
+void DataListFixture::MakeSlots(int count) {
+    Exec({"SELECT COUNT(*) FROM SP_DATALIST_INSERT(0, '" + sysFolder_ + "', " +
+          std::to_string(count) + ")"});
+}
+
+int DataListFixture::QueryInt(const std::string& sqlUtf8) {
+    TDM& dm = DM();
+    FbTransaction tr(dm.IBDatabaseDEF, FbTransactionKind::ReadCommitted);
+    tr.Start();
+    FbStatement st(dm.IBDatabaseDEF, tr, Utf8ToSjis(sqlUtf8));
+    st.Execute();
+    const int value = st.Fetch() ? static_cast<int>(st.getInt64(0)) : -1;
+    st.Close();
+    tr.Commit();
+    return value;
+}
+
+std::string DataListFixture::QueryText(const std::string& sqlUtf8) {
+    TDM& dm = DM();
+    FbTransaction tr(dm.IBDatabaseDEF, FbTransactionKind::ReadCommitted);
+    tr.Start();
+    FbStatement st(dm.IBDatabaseDEF, tr, Utf8ToSjis(sqlUtf8));
+    st.Execute();
+    std::string value = st.Fetch() ? SjisToUtf8(st.getText(0)) : "(none)";
+    st.Close();
+    tr.Commit();
+    return value;
+}
+
+std::string DataListFixture::Slot(int rec) const {
+    return JoinPath(sysFolder_, SlotName(rec));
+}
+
+}  // namespace rendo::test

@@ -1,0 +1,167 @@
+// A data set kept on a shared drive: its local working folder mapped back to
+// the server path, and the fetch and store around a run with the list's
+// KYOYULOCK and both copies' share states.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "DataListFixture.h"
+#include "datalist/SharedDataRoad.h"
+#include "db/DataInfomationFile.h"
+#include "db/SettingsRegistrySysDef.h"
+#include "platform/Path.h"
+#include "text/Sjis.h"
+
+namespace rendo {
+namespace {
+
+namespace fs = std::filesystem;
+using test::DataListFixture;
+using test::ReadFileBytes;
+using test::WriteFileBytes;
+
+// Slot 9 registered on the shared drive (folder "share"), not fetched yet.
+class SharedDataTest : public DataListFixture {
+protected:
+    void SetUp() override {
+        DataListFixture::SetUp();
+        MakeSlots(10);
+        drive_ = (dir_ / "share" / "vadadorozor").string();
+        server_ = JoinPath(drive_, "sv0001");
+        fs::create_directories(server_);
+        WriteFileBytes(DataFilePath(server_), "server books");
+        TDataInfomationRec info;
+        info.dataListName = Utf8ToSjis("しおさい");
+        info.shougou = Utf8ToSjis("株式会社しおさい商会");
+        info.dataKbn = 1;
+        info.nendo = 12;
+        info.kishu = "2024/04/01";
+        info.kimatu = "2025/03/31";
+        info.versionMajor = 8;
+        ASSERT_TRUE(SaveDataInfoFile(DataInfoFilePath(server_), "", info));
+        Exec(
+            {"UPDATE DATALIST SET ENTTEXT='しおさい', NETDRIVE=1, KYOYULOCK=0, DATATYPE=1, "
+             "PASNAME='" +
+             server_ + "' WHERE REC=9"});
+        AppEnvironment().dataFolder = Slot(9);
+    }
+    int Kyoyulock() { return QueryInt("SELECT KYOYULOCK FROM DATALIST WHERE REC=9"); }
+    static TDataInfomationRec Info(const std::string& folder) {
+        TDataInfomationRec r;
+        EXPECT_TRUE(LoadDataInfoFile(DataInfoFilePath(folder), r));
+        return r;
+    }
+
+    std::string drive_, server_;
+};
+
+TEST_F(SharedDataTest, AWorkingFolderConvertsBackToItsServerPath) {
+    struct Case {
+        std::string local;
+        std::string share;
+        int netdrive;
+    };
+    const Case cases[] = {
+        {Slot(9), server_, 1},
+        {JoinPath(Slot(9), "0002"), JoinPath(server_, "0002"), 1},
+        {Slot(3), Slot(3), 0},  // a local data set stays itself
+    };
+    for (const Case& c : cases) {
+        TSharePath share;
+        ASSERT_TRUE(ctl_.ConvLocalPathToSharePath(c.local, share)) << c.local;
+        EXPECT_EQ(share.path, c.share) << c.local;
+        EXPECT_EQ(share.NETDRIVE, c.netdrive) << c.local;
+        EXPECT_EQ(share.KYOYULOCK, 0) << c.local;
+    }
+    TSharePath share;
+    EXPECT_FALSE(ctl_.ConvLocalPathToSharePath(Utf8ToSjis(" 　"), share));
+    EXPECT_EQ(ctl_.GetRecNoFromPath(JoinPath(Slot(9), "0002")), 9);
+
+    TDataSentakuRec rec;
+    ASSERT_TRUE(ctl_.LoadSharedRecord(Slot(9), rec));
+    EXPECT_EQ(rec.REC, 9);
+    EXPECT_EQ(rec.PASNAME, server_);
+    EXPECT_EQ(rec.DataFolder, Slot(9));
+    EXPECT_EQ(rec.NETDRIVE, 1);
+
+    TDataListRec byPath;
+    byPath.PASNAME = Slot(9);
+    ASSERT_TRUE(ctl_.GetDataListRecord(1, byPath, true));
+    EXPECT_EQ(byPath.REC, 9);
+    EXPECT_EQ(byPath.ENTTEXT, Utf8ToSjis("しおさい"));
+}
+
+TEST_F(SharedDataTest, FetchAndStoreRoundTrip) {
+    ASSERT_EQ(FetchSharedData(ctl_, true), 1);
+    EXPECT_EQ(ReadFileBytes(DataFilePath(Slot(9))), "server books");
+    EXPECT_EQ(Kyoyulock(), 1);
+    EXPECT_EQ(Info(server_).shareStatus, kShareStatusTakenOut);
+    EXPECT_EQ(Info(Slot(9)).shareStatus, kShareStatusTakenOut);
+    // Filled from the server copy's information, which the list mirrors.
+    EXPECT_EQ(QueryInt("SELECT NENDO FROM DATALIST WHERE REC=9"), 12);
+    EXPECT_EQ(QueryInt("SELECT COUNT(*) FROM SERVERDATALIST"), 1);
+
+    // Held now: a second fetch has nothing to do.
+    ASSERT_EQ(FetchSharedData(ctl_, true), 1);
+
+    WriteFileBytes(DataFilePath(Slot(9)), "local work");
+    // Without the automatic switch nothing is stored.
+    EXPECT_EQ(StoreSharedData(ctl_), 1);
+    EXPECT_EQ(ReadFileBytes(DataFilePath(server_)), "server books");
+    EXPECT_EQ(Kyoyulock(), 1);
+
+    SysSettings().bits.autoSendSharedData = 1;
+    ASSERT_EQ(StoreSharedData(ctl_), 1);
+    EXPECT_EQ(ReadFileBytes(DataFilePath(server_)), "local work");
+    EXPECT_EQ(Kyoyulock(), 0);
+    EXPECT_EQ(Info(server_).shareStatus, kShareStatusHome);
+    EXPECT_EQ(Info(Slot(9)).shareStatus, kShareStatusHome);
+    EXPECT_TRUE(messages_.texts().empty()) << ::testing::PrintToString(messages_.texts());
+}
+
+TEST_F(SharedDataTest, WithoutTheAutomaticSwitchTheSelectionOpensAgain) {
+    EXPECT_EQ(FetchSharedData(ctl_, false), 0);
+    EXPECT_EQ(messages_.texts(),
+              std::vector<std::string>{
+                  "このデータは共有取得が行われていません。データ選択画面を開きます。"});
+    EXPECT_FALSE(fs::exists(DataFilePath(Slot(9))));
+    EXPECT_EQ(Kyoyulock(), 0);
+}
+
+TEST_F(SharedDataTest, AServerCopyTakenOutByAnotherOperatorIsRefused) {
+    TDataInfomationRec info = Info(server_);
+    info.shareStatus = kShareStatusTakenOut;
+    info.shareOperatorCode = 100000020;
+    ASSERT_TRUE(SaveDataInfoFile(DataInfoFilePath(server_), "", info));
+    EXPECT_EQ(FetchSharedData(ctl_, true), -1);
+    EXPECT_EQ(Kyoyulock(), 0);
+    EXPECT_EQ(Info(server_).shareOperatorCode, 100000020);
+}
+
+TEST_F(SharedDataTest, AMissingServerAreaFetchesNothing) {
+    fs::remove_all(server_);
+    EXPECT_EQ(FetchSharedData(ctl_, true), 0);
+    ASSERT_EQ(messages_.texts().size(), 1u);
+    EXPECT_NE(messages_.texts()[0].find("共有データパス: " + server_), std::string::npos);
+    EXPECT_EQ(Kyoyulock(), 0);
+}
+
+TEST_F(SharedDataTest, ServerFolderNamesCountOnFromTheHighestListedArea) {
+    EXPECT_EQ(ctl_.NewServerFolderName(drive_, 1), "sv0001");
+    ctl_.serverListMode = true;
+    ASSERT_TRUE(ctl_.ServerExecute(true, drive_, 1, false));
+    ASSERT_EQ(ctl_.rows.size(), 1u);
+    TDataSentakuRec area = ctl_.rows[0];
+    EXPECT_EQ(area.PASNAME, server_);
+    EXPECT_EQ(area.ENTTEXT, EmptyAreaName());
+    ASSERT_TRUE(ctl_.UpdateServerDataListRecord(area, true, true));
+    EXPECT_EQ(ctl_.NewServerFolderName(drive_, 1), "sv0002");
+    ASSERT_TRUE(ctl_.ServerExecute(false, drive_, 2, false));
+    ASSERT_EQ(ctl_.rows.size(), 1u);
+    EXPECT_EQ(ctl_.rows[0].REC, 1);
+    EXPECT_EQ(ctl_.rows[0].NETDRIVE, 1);
+}
+
+}  // namespace
+}  // namespace rendo
