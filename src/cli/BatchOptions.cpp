@@ -10,10 +10,19 @@ bool ToInt(const std::string& s, int& out) {
     return !s.empty() && ec == std::errc() && p == s.data() + s.size();
 }
 
+const char* const kSortNames[] = {"no", "code", "name", "year", "period", "folder", "version"};
+
 }  // namespace
 
+int SortColumnOf(const std::string& name) {
+    for (int i = 0; i < 7; ++i)
+        if (name == kSortNames[i]) return i;
+    return -1;
+}
+
 const char* BatchUsage() {
-    return "Usage: orvane-rendo-batch --operator CODE --data FOLDER [options]\n"
+    return "Usage: orvane-rendo-batch --operator CODE (--data FOLDER | --rec N) [options]\n"
+           "       orvane-rendo-batch --operator CODE --list [--sort KEY] [--desc]\n"
            "\n"
            "Creates the link file of one company data set without the wizard.\n"
            "The password is read from ORVANE_PASSWORD, or asked for on the terminal.\n"
@@ -21,6 +30,13 @@ const char* BatchUsage() {
            "  --operator CODE         operator code to log on with\n"
            "  --server                client/server mode (default: stand-alone)\n"
            "  --data FOLDER           data folder of the company data set\n"
+           "  --rec N                 the data set of row N (No) of the data list\n"
+           "  --list                  print the data sets that can be linked, one a line,\n"
+           "                          the columns separated by tabs: No, code, name, year,\n"
+           "                          period, data folder, version, shared (or lock)\n"
+           "  --sort KEY              sort the list by no, code, name, year, period,\n"
+           "                          folder or version (default: no)\n"
+           "  --desc                  sort the list in descending order\n"
            "  --end-slot N            last cell of the period (default: the year end)\n"
            "  --tax inclusive|exclusive  consumption-tax mode (default: the company's)\n"
            "  --out FILE              link file; a bare name goes to the Documents folder\n"
@@ -34,6 +50,7 @@ const char* BatchUsage() {
 bool ParseBatchOptions(const std::vector<std::string>& args, TBatchOptions& out,
                        std::string& error) {
     out = TBatchOptions{};
+    bool sorted = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& v) {
@@ -51,6 +68,27 @@ bool ParseBatchOptions(const std::vector<std::string>& args, TBatchOptions& out,
             out.server = true;
         } else if (a == "--summary") {
             out.summary = true;
+        } else if (a == "--list") {
+            out.list = true;
+        } else if (a == "--desc") {
+            out.descending = true;
+            sorted = true;
+        } else if (a == "--sort") {
+            if (!value(v)) return false;
+            out.sortColumn = SortColumnOf(v);
+            if (out.sortColumn < 0) {
+                error = "--sort takes no, code, name, year, period, folder or version";
+                return false;
+            }
+            sorted = true;
+        } else if (a == "--rec") {
+            int n = 0;
+            if (!value(v)) return false;
+            if (!ToInt(v, n) || n < 1) {
+                error = "--rec takes a row number of the data list";
+                return false;
+            }
+            out.rec = n;
         } else if (a == "--operator") {
             if (!value(out.operatorCode)) return false;
         } else if (a == "--data") {
@@ -96,8 +134,24 @@ bool ParseBatchOptions(const std::vector<std::string>& args, TBatchOptions& out,
         error = "--operator is required";
         return false;
     }
-    if (out.dataFolder.empty()) {
-        error = "--data is required";
+    const bool data = !out.dataFolder.empty();
+    if (data && out.rec) {
+        error = "--data and --rec exclude each other";
+        return false;
+    }
+    if (out.list) {
+        if (data || out.rec) {
+            error = "--list takes neither --data nor --rec";
+            return false;
+        }
+        return true;
+    }
+    if (sorted) {
+        error = "--sort and --desc go with --list";
+        return false;
+    }
+    if (!data && !out.rec) {
+        error = "--data or --rec is required";
         return false;
     }
     return true;

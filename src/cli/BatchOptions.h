@@ -13,6 +13,10 @@ struct TBatchOptions {
     bool server = false;
     std::string operatorCode;
     std::string dataFolder;
+    std::optional<int> rec;  // a parent row of the data list, instead of dataFolder
+    bool list = false;       // print the data list instead of running the export
+    int sortColumn = 0;      // column of the selection grid the list is sorted by
+    bool descending = false;
     std::optional<int> endSlot;  // a cell index of the period panel
     std::optional<int> taxMode;  // 0 inclusive, 1 exclusive
     std::string outFile;
@@ -26,5 +30,9 @@ bool ParseBatchOptions(const std::vector<std::string>& args, TBatchOptions& out,
                        std::string& error);
 
 const char* BatchUsage();
+
+// The sort keys of --sort, in the order of the selection grid's columns
+// (No, code, name, year, period, folder, version). -1 for an unknown name.
+int SortColumnOf(const std::string& name);
 
 }  // namespace rendo

@@ -1,6 +1,8 @@
 #include "cli/BatchRoad.h"
 
 #include <cstdio>
+#include <iterator>
+#include <memory>
 
 #include "app/AppEnvironment.h"
 #include "app/LinkRun.h"
@@ -8,19 +10,27 @@
 #include "app/LogonSession.h"
 #include "app/StartupController.h"
 #include "controls/Message.h"
+#include "datalist/DataListRec.h"
 #include "datalist/DataPathCheck.h"
+#include "datalist/DataSentakuFilter.h"
+#include "datalist/DataSentakuListCtl.h"
+#include "datalist/SharedDataRoad.h"
 #include "db/DataInfomation.h"
+#include "datalist/DataListUpdate.h"
 #include "db/DataInfomationRecording.h"
 #include "db/DataModule.h"
 #include "db/LoadGengo.h"
 #include "db/SettingsRegistrySysDef.h"
 #include "export/ComDataExport.h"
 #include "platform/Path.h"
+#include "text/Sjis.h"
 
 namespace rendo {
 namespace {
 
-void Fail(const std::string& text) { ShowMessage(text, MsgType::Error, Btn::Ok); }
+void Fail(const std::string& text) {
+    ShowMessage(text, MsgType::Error, Btn::Ok);
+}
 
 // The fixed conditions the wizard hands to the data selection: the list
 // shows only 法人 or 医療法人 data sets of data major version 8.
@@ -34,12 +44,53 @@ bool Selectable(const std::string& folder, std::string& why) {
         return false;
     }
     if (rec.versionMajor != 8) {
-        why = "このプログラムで処理できるデータバージョンに達していません。\rデータバージョン:8.0.0"
-              "以降のデータを選択して下さい。\r" +
-              folder;
+        why =
+            "このプログラムで処理できるデータバージョンに達していません。\rデータバージョン:8.0.0"
+            "以降のデータを選択して下さい。\r" +
+            folder;
         return false;
     }
     return true;
+}
+
+// The parameters the wizard opens the data selection with.
+constexpr const char* kSelectionParams =
+    "SyoriType=3\rJyokenSet=1\rDataType=-13\rCodeType=0\rDataVerMajor=8";
+
+char AsciiUpper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// The data folder column: the system folder's part of the path as "~".
+std::string FolderColumn(const std::string& pasname) {
+    const std::string prefix = ExcludeDelimiter(AppEnvironment().systemFolder);
+    if (prefix.empty() || pasname.size() < prefix.size()) return pasname;
+    for (size_t i = 0; i < prefix.size(); ++i)
+        if (AsciiUpper(pasname[i]) != AsciiUpper(prefix[i])) return pasname;
+    return "~" + pasname.substr(prefix.size());
+}
+
+// One row of the selection grid as its visible columns, tab-separated, UTF-8.
+std::string ListLine(const TDataListRec& r, bool child, int connectionMode) {
+    const bool named = !IsUnnamed(r.ENTTEXT);
+    std::string icon;
+    if (connectionMode == 0)
+        icon = r.NETDRIVE == 1 ? "共有" : "";
+    else
+        icon = r.DATALOCK != 0 ? "鍵" : "";
+    const std::string cells[] = {
+        child ? std::string() : std::to_string(r.REC),
+        SjisToUtf8(r.DATACODE),
+        SjisToUtf8(r.ListName),
+        named ? std::to_string(r.NENDO) + " 期" : std::string(),
+        named ? r.PeriodText : std::string("～"),
+        SjisToUtf8(FolderColumn(r.PASNAME)),
+        SjisToUtf8(r.VER_TEXT),
+        icon,
+    };
+    std::string line = cells[0];
+    for (size_t i = 1; i < std::size(cells); ++i) line += '\t' + cells[i];
+    return line;
 }
 
 class Road {
@@ -51,11 +102,13 @@ public:
         std::vector<std::string> args;
         // A link kind stands for the parent's third item, so the outcome is
         // also reported as the parent would hear it.
-        if (o_.linkKind != 0) args.push_back("0,0," + std::to_string(o_.linkKind) + "," + o_.outFile);
+        if (o_.linkKind != 0)
+            args.push_back("0,0," + std::to_string(o_.linkKind) + "," + o_.outFile);
         if (!app_.CreateState(args) || !app_.InitEnvironment()) return Finish();
 
         TDM& dm = DM();
         InstallDataUseRecording(dm);
+        InstallDataListUpdate(dm);
         if (!Logon(password)) return Finish();
         if (!fnGetSysDef()) {
             DeleteLogonInfo();
@@ -64,6 +117,11 @@ public:
         }
         LoadGengo();
 
+        if (o_.list) {
+            PrintList();
+            app_.exitCode = 0;
+            return Finish();
+        }
         if (!OpenData()) return Finish();
         TRunPeriod period = TakeSelection(*app_.exporter());
         if (o_.endSlot) {
@@ -115,11 +173,54 @@ private:
         return loggedOn_;
     }
 
-    // The folder is checked as the selection checks a chosen row, then
-    // opened and checked as the wizard does.
+    TDataSentakuListCtl& List() {
+        if (!list_) {
+            list_ = std::make_unique<TDataSentakuListCtl>();
+            list_->connectionMode = AppEnvironment().connectionMode;
+        }
+        return *list_;
+    }
+
+    // The rows the data selection shows with the wizard's conditions.
+    void PrintList() {
+        TDataSentakuJyoken jyoken = ParseSentakuParams(kSelectionParams).fixed;
+        jyoken.sortColumn = o_.sortColumn;
+        jyoken.descending = o_.descending;
+        TDataSentakuListCtl& ctl = List();
+        const TDataSentakuRecDispArray shown = LoadSentakuList(ctl, jyoken, 0);
+        for (const TDataSentakuDisp& d : shown) {
+            const TDataSentakuRec& parent = ctl.rows[d.row];
+            const bool child = d.child >= 0;
+            const TDataListRec& r = child ? parent.Children[d.child] : parent;
+            std::printf("%s\n", ListLine(r, child, ctl.connectionMode).c_str());
+        }
+        std::fflush(stdout);
+    }
+
+    // The data folder of --data, or of the data list's row --rec.
+    bool ChosenFolder(std::string& folder) {
+        if (!o_.rec) {
+            folder = ExcludeDelimiter(NativePath(o_.dataFolder));
+            return true;
+        }
+        TDataListRec rec;
+        rec.REC = *o_.rec;
+        if (!List().GetDataListRecord(0, rec, true)) return false;
+        if (rec.PASNAME.empty()) {
+            Fail("データリストに No " + std::to_string(*o_.rec) + " のデータはありません。");
+            return false;
+        }
+        folder = DataFolderOf(rec);
+        return true;
+    }
+
+    // The folder is checked as the selection checks a chosen row, fetched
+    // from the shared server when it is kept there, then opened and checked
+    // as the wizard does.
     bool OpenData() {
         auto& env = AppEnvironment();
-        const std::string folder = ExcludeDelimiter(NativePath(o_.dataFolder));
+        std::string folder;
+        if (!ChosenFolder(folder)) return false;
         const int check = CheckDataPath(folder);
         if (check != 1) {
             if (check == 0 || check == -2)
@@ -134,16 +235,28 @@ private:
             return false;
         }
         env.dataFolder = folder;
+        chosen_ = true;
+        const int fetched = FetchSharedData(List(), SysSettings().bits.autoSendSharedData != 0);
+        if (fetched != 1) {
+            if (fetched == -1) Fail("共有データの取得ができませんでした。\r" + folder);
+            return false;
+        }
         return OpenDataSet(&open_) == DataSetOpen::Accepted;
     }
 
     // The closing sequence: the user database (writing its data
-    // information), the logoff, the system database, the parent.
+    // information), the shared data set back to the server, the logoff, the
+    // system database, the parent.
     int Finish() {
         TDM& dm = DM();
         if (open_) {
             CloseDataSet();
             open_ = false;
+        }
+        if (chosen_ && loggedOn_) {
+            // Gives 0 without storing for a damaged data set.
+            StoreSharedData(List());
+            chosen_ = false;
         }
         if (loggedOn_) {
             DeleteLogonInfo();
@@ -162,6 +275,8 @@ private:
     const TBatchOptions& o_;
     bool loggedOn_ = false;
     bool open_ = false;
+    bool chosen_ = false;  // dataFolder names the data set of this run
+    std::unique_ptr<TDataSentakuListCtl> list_;
 };
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "controls/ErrorDetail.h"
 #include "controls/FileOps.h"
 #include "controls/Utils.h"
+#include "db/DataInfomation.h"
 #include "db/DbErrorReport.h"
 #include "db/FbService.h"
 #include "db/FbStatement.h"
@@ -169,14 +170,26 @@ bool TDM::fnAccDatConnected(const std::string& host, const std::string& folder, 
     return false;
 }
 
-bool TDM::fnAccDatDisconnected(const std::string& folder, bool writeDataInfo,
-                               bool /*updateDataList*/) {
+bool TDM::fnAccDatDisconnected(const std::string& folder, bool writeDataInfo, bool updateDataList) {
     const AppEnvironmentRec& env = AppEnvironment();
     const std::string dataFolder = folder.empty() ? env.dataFolder : folder;
     if (writeDataInfo && env.connectionMode == 0 && onDataUse && IBDatabaseDAT.isOpen()) {
         // Closing goes on whatever became of the record.
         try {
             onDataUse(dataFolder, 1);
+        } catch (...) {
+        }
+    }
+    if (updateDataList && onDataListUpdate && IBDatabaseDAT.isOpen()) {
+        // As above: the list row is a copy, the close matters more.
+        try {
+            TDataInfomation info;
+            info.connectionMode = env.connectionMode;
+            TDataInfomationRec rec;
+            if (info.GetDataInfoRec(rec)) {
+                rec.status = kDataStatusFree;
+                onDataListUpdate(dataFolder, rec);
+            }
         } catch (...) {
         }
     }

@@ -11,6 +11,7 @@
 #include <string>
 #include <utility>
 
+#include "db/DataInfomationRec.h"
 #include "db/FbAttachment.h"
 #include "db/FbTransaction.h"
 
@@ -116,6 +117,10 @@ public:
     // database is open. Called in stand-alone mode only; installed by the
     // data-information code.
     std::function<void(const std::string& folder, int status)> onDataUse;
+    // Brings the data list row of a data set up to date with its summary,
+    // read from the still-open user database as it is closed with "update
+    // data list". Installed by the data list.
+    std::function<void(const std::string& folder, const TDataInfomationRec& rec)> onDataListUpdate;
     // The system-wide "データ破損チェック区" (1 turns the damage check on);
     // installed by the settings registry. 0 while none is installed.
     std::function<int()> damageCheckSetting;

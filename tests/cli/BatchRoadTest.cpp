@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <sstream>
+#include <vector>
 
 #include "support/TestSupport.h"
 #include "text/Sjis.h"
@@ -26,8 +28,8 @@ protected:
     static void SetUpTestSuite() {
         root_ = new test::TempDir;
         const std::string cmd = "bash " + std::string(RENDO_SOURCE_DIR) +
-                                "/books/make-demo-books.sh --root " + root_->str() +
-                                " >" + root_->str() + "/books.log 2>&1";
+                                "/books/make-demo-books.sh --root " + root_->str() + " >" +
+                                root_->str() + "/books.log 2>&1";
         ASSERT_EQ(std::system(cmd.c_str()), 0) << ReadFileBytes(root_->path() / "books.log");
     }
     static void TearDownTestSuite() {
@@ -48,11 +50,10 @@ protected:
 
     // Runs the batch program with the demo root as its environment.
     static RunResult Run(const std::string& password, const std::string& args) {
-        const std::string env = "ORVANE_COMMON_APPDATA=" + root_->str() +
-                                " ORVANE_DOCUMENTS=" + docs().string() +
-                                " ORVANE_REGISTRY=" + root_->str() + "/registry.ini" +
-                                " XDG_RUNTIME_DIR=" + root_->str() + "/run" +
-                                " ORVANE_PASSWORD='" + password + "' ";
+        const std::string env =
+            "ORVANE_COMMON_APPDATA=" + root_->str() + " ORVANE_DOCUMENTS=" + docs().string() +
+            " ORVANE_REGISTRY=" + root_->str() + "/registry.ini" +
+            " XDG_RUNTIME_DIR=" + root_->str() + "/run" + " ORVANE_PASSWORD='" + password + "' ";
         const std::string cmd =
             env + std::string(RENDO_BIN_DIR) + "/orvane-rendo-batch " + args + " 2>&1 </dev/null";
         RunResult r;
@@ -109,8 +110,8 @@ TEST_F(BatchRoadTest, WritesTheLinkFileOfTheDemoCorporation) {
 
 TEST_F(BatchRoadTest, LinkKindReachesTheFileAndTheResultLine) {
     const std::string out = (docs() / "kind.xml").string();
-    const RunResult r = Run("Kanri10", "--operator 10 --data " + data("0002") +
-                                           " --link-kind 3 --out " + out);
+    const RunResult r =
+        Run("Kanri10", "--operator 10 --data " + data("0002") + " --link-kind 3 --out " + out);
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_NE(r.output.find("RESULT 0 3 0\n"), std::string::npos) << r.output;
     EXPECT_EQ(Xpath(out, "string(//SYSTEM/FUNCTIONID)"), "3");
@@ -134,6 +135,21 @@ TEST_F(BatchRoadTest, RefusesWithoutWritingAFile) {
          "コードまたはパスワードが違います。"},
         {"missing folder", "Kanri10", "--operator 10 --data " + data("0099"),
          "このフォルダには財務データがありません。"},
+        {"individual by row", "Kanri10", "--operator 10 --rec 5",
+         "法人・医療法人以外のデータは連動できません。"},
+        {"blank row", "Kanri10", "--operator 10 --rec 12",
+         "このフォルダには財務データがありません。"},
+        {"row not in the list", "Kanri10", "--operator 10 --rec 999",
+         "データリストに No 999 のデータはありません。"},
+        {"data and rec", "Kanri10", "--operator 10 --data " + data("0001") + " --rec 1",
+         "--data and --rec exclude each other"},
+        {"neither data nor rec", "Kanri10", "--operator 10", "--data or --rec is required"},
+        {"list with rec", "Kanri10", "--operator 10 --list --rec 1",
+         "--list takes neither --data nor --rec"},
+        {"sort without list", "Kanri10", "--operator 10 --rec 1 --sort code",
+         "--sort and --desc go with --list"},
+        {"unknown sort key", "Kanri10", "--operator 10 --list --sort size",
+         "--sort takes no, code, name, year, period, folder or version"},
     };
     for (const auto& c : cases) {
         const RunResult r = Run(c.password, c.args + " --out refused.xml");
@@ -142,6 +158,80 @@ TEST_F(BatchRoadTest, RefusesWithoutWritingAFile) {
         EXPECT_FALSE(fs::exists(docs() / "refused.xml")) << c.what;
         EXPECT_EQ(r.output.find("Kanri10"), std::string::npos) << "password leaked: " << c.what;
     }
+}
+
+// The cells of each line of --list.
+std::vector<std::vector<std::string>> ListRows(const std::string& output) {
+    std::vector<std::vector<std::string>> rows;
+    std::istringstream lines(output);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::vector<std::string> cells;
+        size_t start = 0;
+        for (size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
+            cells.push_back(line.substr(start, tab - start));
+        cells.push_back(line.substr(start));
+        rows.push_back(cells);
+    }
+    return rows;
+}
+
+// No of a parent row, "+" + name for a member of a merged data set.
+std::vector<std::string> RowKeys(const std::vector<std::vector<std::string>>& rows) {
+    std::vector<std::string> keys;
+    for (const auto& r : rows) keys.push_back(r.at(0).empty() ? "+" + r.at(2) : r.at(0));
+    return keys;
+}
+
+TEST_F(BatchRoadTest, ListShowsTheDataSetsTheWizardCanLink) {
+    const RunResult r = Run("Kanri10", "--operator 10 --list");
+    ASSERT_EQ(r.status, 0) << r.output;
+    const auto rows = ListRows(r.output);
+    for (const auto& row : rows) ASSERT_EQ(row.size(), 8u) << r.output;
+    const std::vector<std::string> expected = {
+        "1", "2", "3", "4", "7", "8", "+01 みなと物産株式会社", "+02 みなと運輸株式会社", "9"};
+    EXPECT_EQ(RowKeys(rows), expected) << r.output;
+
+    const auto& first = rows.at(0);
+    EXPECT_EQ(first[2], "株式会社オルヴァン商事");
+    EXPECT_NE(first[3].find(" 期"), std::string::npos) << first[3];
+    EXPECT_NE(first[4].find("～"), std::string::npos) << first[4];
+    EXPECT_EQ(first[5], "~/0001");
+    EXPECT_EQ(first[7], "");
+    EXPECT_EQ(rows.back()[7], "共有") << "slot 9 is kept on the shared server";
+}
+
+TEST_F(BatchRoadTest, ListFollowsTheSortKeyAndDirection) {
+    struct Case {
+        const char* args;
+        std::vector<std::string> keys;
+    };
+    const Case cases[] = {
+        {"--sort no --desc",
+         {"9", "8", "+01 みなと物産株式会社", "+02 みなと運輸株式会社", "7", "4", "3", "2", "1"}},
+        // The shared drive's path sorts before the system data folder.
+        {"--sort folder",
+         {"9", "1", "2", "3", "4", "7", "8", "+01 みなと物産株式会社", "+02 みなと運輸株式会社"}},
+        // Codes 0001 0002 0003 0101 0008 G100 S001 by No.
+        {"--sort code",
+         {"1", "2", "3", "7", "4", "8", "+01 みなと物産株式会社", "+02 みなと運輸株式会社", "9"}},
+    };
+    for (const auto& c : cases) {
+        const RunResult r = Run("Kanri10", std::string("--operator 10 --list ") + c.args);
+        ASSERT_EQ(r.status, 0) << c.args << "\n" << r.output;
+        EXPECT_EQ(RowKeys(ListRows(r.output)), c.keys) << c.args << "\n" << r.output;
+    }
+}
+
+TEST_F(BatchRoadTest, RecWritesTheSameFileAsItsFolder) {
+    const RunResult byFolder =
+        Run("Kanri10", "--operator 10 --data " + data("0001") + " --out folder.xml");
+    ASSERT_EQ(byFolder.status, 0) << byFolder.output;
+    const RunResult byRec = Run("Kanri10", "--operator 10 --rec 1 --out rec.xml");
+    ASSERT_EQ(byRec.status, 0) << byRec.output;
+    const std::string a = ReadFileBytes(docs() / "folder.xml");
+    ASSERT_FALSE(a.empty());
+    EXPECT_EQ(a, ReadFileBytes(docs() / "rec.xml"));
 }
 
 TEST_F(BatchRoadTest, RefusesAPasswordArgument) {

@@ -1,0 +1,56 @@
+#include "datalist/DataListUpdate.h"
+
+#include "app/AppEnvironment.h"
+#include "calendar/Date.h"
+#include "datalist/DataSentakuListCtl.h"
+#include "db/DataModule.h"
+#include "db/SettingsRegistrySysDef.h"
+
+namespace rendo {
+
+namespace {
+
+double DayOf(const std::string& text) {
+    const auto day = ParseSlashDate(text);
+    return day ? *day : 0;
+}
+
+}  // namespace
+
+void UpdateDataListFromInfo(const std::string& folder, const TDataInfomationRec& info) {
+    const AppEnvironmentRec& env = AppEnvironment();
+    TDataSentakuListCtl ctl;
+    ctl.connectionMode = env.connectionMode;
+    ctl.SetDataPlace(SysSettings().reg.ServerDataPlace);
+
+    // The read and the write go together or not at all.
+    TxScope tx(DM().IBTransactionDEF);
+    TDataListRec row;
+    row.PASNAME = folder;
+    if (!ctl.GetDataListRecord(1, row, true) || row.REC == 0) return;
+
+    row.GROUPID = env.groupId;
+    row.DATACODE = info.code;
+    row.SHOUGOU = info.shougou;
+    row.NENDO = info.nendo;
+    row.KISHU = DayOf(info.kishu);
+    row.KIMATU = DayOf(info.kimatu);
+    row.PeriodText = PeriodTextOf(row.KISHU, row.KIMATU);
+    row.DATATYPE = info.dataKbn;
+    row.CODETYPE = info.codeKbn;
+    row.TANTOU = info.tanto;
+    row.VER_MAJOR = info.versionMajor;
+    row.VER_MINOR1 = info.versionMinor1;
+    row.VER_MINOR2 = info.versionMinor2;
+    row.VER_TEXT = info.versionName;
+    row.GASSAN = info.gassanKbn;
+    if (ctl.UpdateDataListRecord(row, false, true)) tx.Commit();
+}
+
+void InstallDataListUpdate(TDM& dm) {
+    dm.onDataListUpdate = [](const std::string& folder, const TDataInfomationRec& info) {
+        UpdateDataListFromInfo(folder, info);
+    };
+}
+
+}  // namespace rendo
