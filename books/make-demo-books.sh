@@ -538,13 +538,17 @@ if [ $have_company_maker = 1 ]; then
     done
 
     # A data set kept on the shared drive (area sv0001), registered in its
-    # slot as a shared data set that nobody has fetched; sv0002 is an empty area.
+    # slot as a shared data set that is at home on the server: its slot folder
+    # holds the copy the last fetch left there, stored back since. sv0002 is
+    # an empty area.
     area=$SHAREDIR/sv0001
     copy_company "${FDB_OF[corp99]}" "$area/qxacc.fdb"
     rename_company "$area/qxacc.fdb" '株式会社しおさい商会' 'シオサイショウカイ' 'S001'
     grant_rights "$area/qxacc.fdb" yes
     read_company_facts "$area/qxacc.fdb"
     write_info_ini "$area" 1 1
+    copy_company "$area/qxacc.fdb" "$(slot_folder $SHARED_SLOT)/qxacc.fdb"
+    write_info_ini "$(slot_folder $SHARED_SLOT)" 1 1
     register_slot $SHARED_SLOT "${F[GASSANKBN]}" 1 "$area"
     register_server_area 1 "$area" named
     note_summary "$(printf '%04d' $SHARED_SLOT) shared (share/vadadorozor/sv0001)"

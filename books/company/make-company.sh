@@ -10,6 +10,8 @@ DATA="$HERE/data"
 ISQL=${ISQL:-isql-fb}
 GFIX=${GFIX:-gfix}
 DBUSER=${ISC_USER:-SYSDBA}
+# The accounting product's database account owns the books (it validates them).
+DBOWNER=${FB_OWNER:-MARDEL}
 
 usage() {
   echo "usage: $0 <qxacc.fdb> <corp99|corp20|short|medical|individual|v7|amp|large>" >&2
@@ -166,7 +168,7 @@ rm -f "$FDB"
 {
   echo "SET NAMES SJIS_0208;"
   echo "SET SQL DIALECT 3;"
-  echo "CREATE DATABASE '$(sq "$FDB")' USER '$DBUSER' PAGE_SIZE 16384 DEFAULT CHARACTER SET SJIS_0208;"
+  echo "CREATE DATABASE '$(sq "$FDB")' USER '$DBOWNER' PAGE_SIZE 16384 DEFAULT CHARACTER SET SJIS_0208;"
   cat "$HERE/schema.sql"
   echo "COMMIT;"
   cat "$HERE/proc-common.sql"

@@ -8,6 +8,10 @@
 # fb_sjis before they are run.
 
 FB_USER=${FB_USER:-SYSDBA}
+# The accounting product's own database account owns what it makes, so that
+# the program can run the validation service on its books without an
+# administrator.
+FB_OWNER=${FB_OWNER:-MARDEL}
 
 # UTF-8 on stdin (or in the arguments) -> Shift_JIS (CP932) on stdout.
 fb_sjis() {
@@ -50,13 +54,13 @@ fb_exec() {
     return $rc
 }
 
-# fb_create DB: a new, empty database with Shift_JIS (SJIS_0208) as its
+# fb_create DB: a new, empty database owned by FB_OWNER, with Shift_JIS (SJIS_0208) as its
 # default character set and forced writes off while it is being filled
 # (fb_seal turns them back on).
 fb_create() {
     local db=$1 f rc=0
     f=$(printf "CREATE DATABASE '%s' USER '%s' PAGE_SIZE 8192 DEFAULT CHARACTER SET SJIS_0208;\n" \
-        "$db" "$FB_USER" | fb_script_file)
+        "$db" "$FB_OWNER" | fb_script_file)
     isql-fb -q -b -ch SJIS_0208 -i "$f" >/dev/null || rc=$?
     rm -f -- "$f"
     [ $rc = 0 ] || return $rc

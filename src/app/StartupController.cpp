@@ -2,10 +2,12 @@
 
 #include "app/AppEnvironment.h"
 #include "app/AppEnvironmentInit.h"
+#include "app/DamageCheck.h"
 #include "app/ProductInfoLoader.h"
 #include "controls/Message.h"
 #include "controls/Utils.h"
 #include "db/CompanyInfo.h"
+#include "db/DataModule.h"
 #include "engine/CodeSystem.h"
 #include "export/UtiwakesyoDataExport.h"
 #include "platform/NamedMutex.h"
@@ -17,7 +19,9 @@ namespace rendo {
 StartupController::StartupController(std::string programFilePath)
     : programFilePath_(std::move(programFilePath)) {}
 
-StartupController::~StartupController() { Finish(); }
+StartupController::~StartupController() {
+    Finish();
+}
 
 bool StartupController::AcquireInstance() {
     struct Guard {
@@ -47,7 +51,8 @@ bool StartupController::AcquireInstance() {
 bool StartupController::CreateState(const std::vector<std::string>& args) {
     exitCode = 2;
     switch (ParseCommandLine(args, cmd_)) {
-        case CommandLineResult::Ok: break;
+        case CommandLineResult::Ok:
+            break;
         case CommandLineResult::WrongArgumentCount:
         case CommandLineResult::NotANumber:
             ShowMessage("不正な引数が渡されました。\r\rアプリケーションを強制終了します。",
@@ -75,6 +80,7 @@ bool StartupController::CreateState(const std::vector<std::string>& args) {
     // Reading a data set's company information picks the balance engine's
     // code system (general or medical).
     SetCodeSystemSelector(SelectCodeSystem);
+    InstallDamageCheck(DM());
     AppEnvironment().partnerEdition = ProductInfo().oem == "Tavenlix" ? 1 : 0;
 
     exporter_ = std::make_unique<TUtiwakesyoDataExport>(cmd_.linkKind, cmd_.linkFilePath);
@@ -107,6 +113,7 @@ bool StartupController::InitEnvironment() {
 void StartupController::Finish() {
     if (finished_) return;
     finished_ = true;
+    RemoveDamageCheck(DM());
     exporter_.reset();
     if (cmd_.parentMode) {
         platform::BringParentToFront(cmd_.parentWindow);

@@ -178,14 +178,24 @@ int TDataSentakuListCtl::UploadSharedData(TDataSentakuRec& rec, bool quiet) {
     if (result != 1) return result;
     rec.KYOYULOCK = 0;
     UpdateDataListRecord(rec, true, true);
+    // The members this operator took out are replaced by the local ones. A
+    // member that was not fetched (another operator holds it, or the fetch
+    // stopped before it) has no newer copy here and stays on the server.
+    const auto takenOutByMe = [&info](const std::string& folder) {
+        TDataInfomationRec r;
+        info.ReadDataInfo(folder, r);
+        return r.shareStatus == kShareStatusTakenOut &&
+               r.shareOperatorCode == AppEnvironment().operatorCode;
+    };
     for (const std::string& folder : GetSubFolders(rec.PASNAME, false)) {
-        if (!HoldsUserDatabase(folder)) continue;
+        if (!HoldsUserDatabase(folder) || !takenOutByMe(folder)) continue;
         ShellDelete(folder, soDelete, false, false);
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
     }
     if (IsMergedParent(rec.GASSAN)) {
         for (TDataListRec& child : rec.Children) {
-            if (!HoldsUserDatabase(child.DataFolder)) continue;
+            // Still on the server: not taken out by this operator.
+            if (!HoldsUserDatabase(child.DataFolder) || HoldsUserDatabase(child.PASNAME)) continue;
             if (info.SendSharedData(child.PASNAME, child.DataFolder, quiet) != 1) break;
             child.KYOYULOCK = rec.KYOYULOCK;
             UpdateDataListRecord(child, true, true);

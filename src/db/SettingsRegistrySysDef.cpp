@@ -379,6 +379,8 @@ bool fnGetSysDef() {
         env.dataFolder = std::move(dataFolder);
         SetEraDisplaySwitch(s.bits.eraDisplay);
         SysSettings() = std::move(s);
+        // The data module asks for the system-wide damage-check switch.
+        DM().damageCheckSetting = [] { return SysSettings().reg.DataHasonCheck; };
         return true;
     } catch (const EFbError& e) {
         ReportDbError(e, "TDM.fnGetSysDef", kGetFailed, true);

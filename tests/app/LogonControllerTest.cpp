@@ -252,7 +252,7 @@ TEST_F(LogonControllerTest, SystemDatabaseThatWillNotOpenShowsWhy) {
 }
 
 TEST_F(LogonControllerTest, FailingLogonProcedureEndsTheProgram) {
-    ExecSystem({"REVOKE EXECUTE ON PROCEDURE LOGONUSERTEST FROM USER MARDEL"});
+    ExecSystem({"DROP PROCEDURE LOGONUSERTEST"});
     RecordingMessenger rec;
     LogonResult r = LogOn("10", "Kanri10");
     EXPECT_EQ(r.outcome, LogonOutcome::Abandon);

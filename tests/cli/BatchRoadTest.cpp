@@ -9,6 +9,7 @@
 #include <sstream>
 #include <vector>
 
+#include "db/DataInfomationFile.h"
 #include "support/TestSupport.h"
 #include "text/Sjis.h"
 
@@ -65,6 +66,16 @@ protected:
         const int status = pclose(p);
         r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         return r;
+    }
+
+    // Statements on the demo system database as its owner, through the engine.
+    static void ExecSystem(const std::string& sql) {
+        const fs::path script = root_->path() / "system.sql";
+        test::WriteFileBytes(script, sql + "\nCOMMIT;\n");
+        const std::string cmd = "isql-fb -q -b -user SYSDBA -i " + script.string() + " " +
+                                (root_->path() / "norvel/vadadorozor/data/qxaccdef.fdb").string() +
+                                " >/dev/null 2>&1";
+        ASSERT_EQ(std::system(cmd.c_str()), 0) << sql;
     }
 
     static std::string Xpath(const fs::path& file, const std::string& expr) {
@@ -232,6 +243,47 @@ TEST_F(BatchRoadTest, RecWritesTheSameFileAsItsFolder) {
     const std::string a = ReadFileBytes(docs() / "folder.xml");
     ASSERT_FALSE(a.empty());
     EXPECT_EQ(a, ReadFileBytes(docs() / "rec.xml"));
+}
+
+// Slot 9 lives on the shared drive: with the operator's automatic switch on,
+// the run fetches it into its slot, links it and stores it back.
+TEST_F(BatchRoadTest, ASharedDataSetIsFetchedLinkedAndStoredBack) {
+    const fs::path server = root_->path() / "norvel/share/vadadorozor/sv0001";
+    const fs::path local = data("0009");
+    ASSERT_EQ(Run("Kanri10", "--operator 10 --list").status, 0);  // the operator's settings row
+    ExecSystem("UPDATE SYSDEF SET RESERVE4 = BIN_OR(RESERVE4, 1) WHERE OPCODE = 100000010;");
+    struct AutoShareOff {
+        ~AutoShareOff() {
+            ExecSystem(
+                "UPDATE SYSDEF SET RESERVE4 = BIN_AND(RESERVE4, -2) WHERE OPCODE = 100000010;");
+        }
+    } restore;
+
+    const RunResult r = Run("Kanri10", "--operator 10 --rec 9 --out shared.xml");
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(Xpath(docs() / "shared.xml", "string(//BASIC/KOMONSAKINAME)"),
+              "株式会社しおさい商会");
+
+    // Both copies are back home and free, and they are the same books.
+    for (const fs::path& folder : {server, local}) {
+        TDataInfomationRec info;
+        ASSERT_TRUE(LoadDataInfoFile(DataInfoFilePath(folder.string()), info)) << folder;
+        EXPECT_EQ(info.shareStatus, kShareStatusHome) << folder;
+        EXPECT_EQ(info.status, kDataStatusFree) << folder;
+    }
+    EXPECT_EQ(ReadFileBytes(local / "qxacc.fdb"), ReadFileBytes(server / "qxacc.fdb"));
+    // The list shows the row as kept on the server again.
+    const RunResult list = Run("Kanri10", "--operator 10 --list");
+    ASSERT_EQ(list.status, 0) << list.output;
+    EXPECT_EQ(ListRows(list.output).back().at(7), "共有") << list.output;
+
+    // Without the switch, the selection is sent back to.
+    ExecSystem("UPDATE SYSDEF SET RESERVE4 = BIN_AND(RESERVE4, -2) WHERE OPCODE = 100000010;");
+    const RunResult off = Run("Kanri10", "--operator 10 --rec 9 --out off.xml");
+    EXPECT_EQ(off.status, 2) << off.output;
+    EXPECT_NE(off.output.find("このデータは共有取得が行われていません。"), std::string::npos)
+        << off.output;
+    EXPECT_FALSE(fs::exists(docs() / "off.xml"));
 }
 
 TEST_F(BatchRoadTest, RefusesAPasswordArgument) {

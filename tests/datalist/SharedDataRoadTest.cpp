@@ -163,5 +163,85 @@ TEST_F(SharedDataTest, ServerFolderNamesCountOnFromTheHighestListedArea) {
     EXPECT_EQ(ctl_.rows[0].NETDRIVE, 1);
 }
 
+// A merged data set on the shared drive: the parent's area holds the
+// members in sub-folders, which travel with it.
+class MergedSharedDataTest : public SharedDataTest {
+protected:
+    void SetUp() override {
+        SharedDataTest::SetUp();
+        TDataInfomationRec parent = Info(server_);
+        parent.gassanKbn = 1;
+        ASSERT_TRUE(SaveDataInfoFile(DataInfoFilePath(server_), "", parent));
+        Exec({"UPDATE DATALIST SET GASSAN=1 WHERE REC=9"});
+        for (int i = 1; i <= 2; ++i) {
+            const std::string member = Member(server_, i);
+            fs::create_directories(member);
+            WriteFileBytes(DataFilePath(member), "member books " + std::to_string(i));
+            TDataInfomationRec info;
+            info.dataListName = Utf8ToSjis("しおさい支店" + std::to_string(i));
+            info.dataKbn = 1;
+            info.versionMajor = 8;
+            ASSERT_TRUE(SaveDataInfoFile(DataInfoFilePath(member), "", info));
+        }
+    }
+    static std::string Member(const std::string& folder, int i) {
+        return JoinPath(folder, i == 1 ? "0001" : "0002");
+    }
+    int MemberLock(int rowNo) {
+        return QueryInt("SELECT KYOYULOCK FROM CHILD_DATALIST WHERE REC=9 AND ROWNO=" +
+                        std::to_string(rowNo));
+    }
+};
+
+TEST_F(MergedSharedDataTest, MembersAreFetchedAndStoredWithTheParent) {
+    ASSERT_EQ(FetchSharedData(ctl_, true), 1);
+    for (int i = 1; i <= 2; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(ReadFileBytes(DataFilePath(Member(Slot(9), i))),
+                  "member books " + std::to_string(i));
+        EXPECT_EQ(MemberLock(i), 1);
+        EXPECT_EQ(Info(Member(server_, i)).shareStatus, kShareStatusTakenOut);
+    }
+    EXPECT_EQ(QueryText("SELECT PASNAME FROM CHILD_DATALIST WHERE REC=9 AND ROWNO=2"),
+              Member(server_, 2));
+
+    for (int i = 1; i <= 2; ++i)
+        WriteFileBytes(DataFilePath(Member(Slot(9), i)), "member work " + std::to_string(i));
+    SysSettings().bits.autoSendSharedData = 1;
+    ASSERT_EQ(StoreSharedData(ctl_), 1);
+    for (int i = 1; i <= 2; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(ReadFileBytes(DataFilePath(Member(server_, i))),
+                  "member work " + std::to_string(i));
+        EXPECT_EQ(MemberLock(i), 0);
+        EXPECT_EQ(Info(Member(server_, i)).shareStatus, kShareStatusHome);
+        EXPECT_EQ(Info(Member(Slot(9), i)).shareStatus, kShareStatusHome);
+    }
+    EXPECT_EQ(Kyoyulock(), 0);
+    EXPECT_TRUE(messages_.texts().empty()) << ::testing::PrintToString(messages_.texts());
+}
+
+// A member that another operator holds is not fetched; storing the parent
+// back must not take that member off the server.
+TEST_F(MergedSharedDataTest, AMemberNotFetchedStaysOnTheServer) {
+    TDataInfomationRec held = Info(Member(server_, 1));
+    held.shareStatus = kShareStatusTakenOut;
+    held.shareOperatorCode = 100000020;
+    ASSERT_TRUE(SaveDataInfoFile(DataInfoFilePath(Member(server_, 1)), "", held));
+
+    ASSERT_EQ(FetchSharedData(ctl_, true), 1);
+    EXPECT_EQ(MemberLock(1), 0);
+    EXPECT_FALSE(fs::exists(DataFilePath(Member(Slot(9), 2))));
+
+    SysSettings().bits.autoSendSharedData = 1;
+    ASSERT_EQ(StoreSharedData(ctl_), 1);
+    for (int i = 1; i <= 2; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(ReadFileBytes(DataFilePath(Member(server_, i))),
+                  "member books " + std::to_string(i));
+    }
+    EXPECT_EQ(Info(Member(server_, 1)).shareOperatorCode, 100000020);
+}
+
 }  // namespace
 }  // namespace rendo
