@@ -37,6 +37,8 @@ const char* BatchUsage() {
            "  --sort KEY              sort the list by no, code, name, year, period,\n"
            "                          folder or version (default: no)\n"
            "  --desc                  sort the list in descending order\n"
+           "                          (without --sort and --desc the list keeps the order\n"
+           "                          the operator last chose; a given order is kept)\n"
            "  --end-slot N            last cell of the period (default: the year end)\n"
            "  --tax inclusive|exclusive  consumption-tax mode (default: the company's)\n"
            "  --out FILE              link file; a bare name goes to the Documents folder\n"
@@ -139,6 +141,7 @@ bool ParseBatchOptions(const std::vector<std::string>& args, TBatchOptions& out,
         error = "--data and --rec exclude each other";
         return false;
     }
+    out.sortGiven = sorted;
     if (out.list) {
         if (data || out.rec) {
             error = "--list takes neither --data nor --rec";

@@ -17,6 +17,7 @@ struct TBatchOptions {
     bool list = false;       // print the data list instead of running the export
     int sortColumn = 0;      // column of the selection grid the list is sorted by
     bool descending = false;
+    bool sortGiven = false;      // --sort or --desc; otherwise the operator's stored order
     std::optional<int> endSlot;  // a cell index of the period panel
     std::optional<int> taxMode;  // 0 inclusive, 1 exclusive
     std::string outFile;

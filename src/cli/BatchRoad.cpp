@@ -10,13 +10,14 @@
 #include "app/LogonSession.h"
 #include "app/StartupController.h"
 #include "controls/Message.h"
+#include "datalist/DataKensakuJyoken.h"
 #include "datalist/DataListRec.h"
+#include "datalist/DataListUpdate.h"
 #include "datalist/DataPathCheck.h"
 #include "datalist/DataSentakuFilter.h"
 #include "datalist/DataSentakuListCtl.h"
 #include "datalist/SharedDataRoad.h"
 #include "db/DataInfomation.h"
-#include "datalist/DataListUpdate.h"
 #include "db/DataInfomationRecording.h"
 #include "db/DataModule.h"
 #include "db/LoadGengo.h"
@@ -183,9 +184,17 @@ private:
 
     // The rows the data selection shows with the wizard's conditions.
     void PrintList() {
+        // The order the operator left the list in, or the one asked for,
+        // which is kept for the next opening as the dialog keeps it.
+        TDataKensakuRec stored = ClearedKensakuRec(kKensakuSelection);
+        SelectRecord(stored);
+        if (o_.sortGiven) {
+            stored.sortKey = o_.sortColumn;
+            stored.descending = o_.descending;
+        }
         TDataSentakuJyoken jyoken = ParseSentakuParams(kSelectionParams).fixed;
-        jyoken.sortColumn = o_.sortColumn;
-        jyoken.descending = o_.descending;
+        jyoken.sortColumn = stored.sortKey;
+        jyoken.descending = stored.descending;
         TDataSentakuListCtl& ctl = List();
         const TDataSentakuRecDispArray shown = LoadSentakuList(ctl, jyoken, 0);
         for (const TDataSentakuDisp& d : shown) {
@@ -195,6 +204,7 @@ private:
             std::printf("%s\n", ListLine(r, child, ctl.connectionMode).c_str());
         }
         std::fflush(stdout);
+        UpdateRecordSortField(stored);
     }
 
     // The data folder of --data, or of the data list's row --rec.

@@ -234,6 +234,21 @@ TEST_F(BatchRoadTest, ListFollowsTheSortKeyAndDirection) {
     }
 }
 
+TEST_F(BatchRoadTest, ListKeepsTheOrderTheOperatorLastChose) {
+    ASSERT_EQ(Run("Kanri10", "--operator 10 --list --sort code --desc").status, 0);
+    const RunResult again = Run("Kanri10", "--operator 10 --list");
+    ASSERT_EQ(again.status, 0) << again.output;
+    EXPECT_EQ(RowKeys(ListRows(again.output)),
+              (std::vector<std::string>{"9", "8", "+01 みなと物産株式会社",
+                                        "+02 みなと運輸株式会社", "4", "7", "3", "2", "1"}))
+        << again.output;
+    // Each operator keeps an order of their own.
+    const RunResult other = Run("Tanto20", "--operator 20 --list");
+    ASSERT_EQ(other.status, 0) << other.output;
+    EXPECT_EQ(RowKeys(ListRows(other.output)).front(), "1") << other.output;
+    ASSERT_EQ(Run("Kanri10", "--operator 10 --list --sort no").status, 0);
+}
+
 TEST_F(BatchRoadTest, RecWritesTheSameFileAsItsFolder) {
     const RunResult byFolder =
         Run("Kanri10", "--operator 10 --data " + data("0001") + " --out folder.xml");
