@@ -172,7 +172,7 @@ void ReportDbError(const EFbError& error, const std::string& location,
     if (!message.empty()) {
         if (g_terminating) {
             ShowMessage(WithSharedNote(message), MsgType::Error, Btn::Ok);
-        } else if (error.engineCode() != isc_network_error) {
+        } else if (!IsConnectionLost(error.engineCode())) {
             std::string detail = "IBXエラーコード:" + std::to_string(error.engineCode()) + "\r" +
                                  MessageUtf8(error) + "\r" + Description(error);
             ShowErrorDetail(message, detail, MsgType::Error);
@@ -182,7 +182,7 @@ void ReportDbError(const EFbError& error, const std::string& location,
         RequestTerminate();
         return;
     }
-    if (reconnect && error.engineCode() == isc_network_error) Reconnect();
+    if (reconnect && IsConnectionLost(error.engineCode())) Reconnect();
 }
 
 void ShowCalcError(const EFbError& error, const std::string& captionUtf8, bool omitMessage) {
