@@ -28,7 +28,8 @@ DataSetOpen Ask(const std::string& text) {
     return answer == mrOk ? DataSetOpen::Reselect : DataSetOpen::GiveUp;
 }
 
-const char* kConnectFailed = "データの接続に失敗しました。\rデータ選択画面を開き、別のデータを選択しますか？\r";
+const char* kConnectFailed =
+    "データの接続に失敗しました。\rデータ選択画面を開き、別のデータを選択しますか？\r";
 
 }  // namespace
 
@@ -37,40 +38,38 @@ DataSetOpen OpenDataSet(bool* open) {
     TDM& dm = DM();
     *open = dm.fnAccDatConnected(env.hostName, env.dataFolder, true);
     if (!*open) return Ask(kConnectFailed);
-
-    if (!fnGetAccInfo()) {
-        const DataSetOpen r = Ask(kConnectFailed);
+    // A refused data set is asked about, then given back.
+    const auto refuse = [open](const std::string& question) {
+        const DataSetOpen r = Ask(question);
         CloseDataSet();
         *open = false;
         return r;
-    }
+    };
+
+    if (!fnGetAccInfo()) return refuse(kConnectFailed);
     bool allowed = false;
     try {
         allowed = HasDataRight();
     } catch (const std::exception&) {
         allowed = false;
     }
-    if (!allowed) {
-        const DataSetOpen r =
-            Ask("このデータを扱う権限がありません。\rデータ選択画面を開き、別のデータを選択しますか？\r");
-        CloseDataSet();
-        *open = false;
-        return r;
-    }
+    if (!allowed)
+        return refuse(
+            "このデータを扱う権限がありません。\rデータ選択画面を開き、別のデータを選択しますか？"
+            "\r");
     const std::string version = dm.fnGetDataBaseVer();
-    if (!TComDataExport::VersionAtLeast(version, kRequiredDataVersion)) {
-        const DataSetOpen r = Ask(
-            std::string("このプログラムで処理できるデータバージョンに達していません。\rデータバージョン:") +
+    if (!TComDataExport::VersionAtLeast(version, kRequiredDataVersion))
+        return refuse(
+            std::string(
+                "このプログラムで処理できるデータバージョンに達していません。\rデータバージョン:") +
             kRequiredDataVersion +
             "以降のデータを選択して下さい。\r\rデータ選択画面を開き、別のデータを選択しますか？\r");
-        CloseDataSet();
-        *open = false;
-        return r;
-    }
     return DataSetOpen::Accepted;
 }
 
-void CloseDataSet() { DM().fnAccDatDisconnected(AppEnvironment().dataFolder, true, false); }
+void CloseDataSet() {
+    DM().fnAccDatDisconnected(AppEnvironment().dataFolder, true, false);
+}
 
 TRunPeriod TakeSelection(TComDataExport& exp) {
     const CompanyInfoRec& ci = CompanyInfo();
@@ -126,9 +125,9 @@ std::vector<std::string> BuildSummary(TComDataExport& exp, const TRunPeriod& p, 
         int endMonth = MonthsThroughSlot[p.endSlot] - 1;
         if (p.lastSlot != 15 && p.lastSlot == p.endSlot && p.endSlot > 0)
             endMonth = MonthsThroughSlot[p.endSlot - 1] - 1;
-        lines.push_back(" 計算対象期間  : " +
-                        FormatKanjiDate("yyyy年m月", 1, monthDate(startMonth)) + " ～ " +
-                        FormatKanjiDate("yy年m月", 1, monthDate(endMonth)));
+        lines.push_back(
+            " 計算対象期間  : " + FormatKanjiDate("yyyy年m月", 1, monthDate(startMonth)) + " ～ " +
+            FormatKanjiDate("yy年m月", 1, monthDate(endMonth)));
     }
     lines.push_back(exp.taxMode == 0 ? " 消費税計算区分: 税込み" : " 消費税計算区分: 税抜き");
 

@@ -70,3 +70,22 @@ bool fetched = false;
 FB_UDR_END_PROCEDURE
 
 FB_UDR_IMPLEMENT_ENTRY_POINT
+
+namespace {
+
+// The registration list the entry point is handed is allocated by the UDR
+// header and never freed; the library frees it when it is unloaded, so that
+// a process running the embedded engine ends without a leak.
+struct RegistrationListRelease {
+    ~RegistrationListRelease() {
+        auto* node = Firebird::Udr::regProcedures;
+        while (node) {
+            auto* next = node->next;
+            delete node;
+            node = next;
+        }
+        Firebird::Udr::regProcedures = nullptr;
+    }
+} registrationListRelease;
+
+}  // namespace
