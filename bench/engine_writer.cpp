@@ -1,7 +1,9 @@
-// The balance engine and the link-file writer alone, without the database:
-// the largest arrays (700 records, 50 sub-accounts on every account) are
-// built from procedure rows, a span is computed and the DATA section is
-// serialised to Shift_JIS bytes.
+// The balance engine and the link-file writer alone, without the database,
+// on the largest arrays: 700 records of the medical code system (500 of the
+// general one as the second argument), 50 sub-accounts on every account.
+// Each step is measured on its own (the load from procedure rows, the span,
+// the DATA section to Shift_JIS bytes), then compute and write together as
+// a link run does them after the load, then the whole.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -43,9 +45,9 @@ std::vector<TrialBalanceRow> MakeRows(int accounts) {
             TrialBalanceRow sub = acc;
             sub.HCODE = std::to_string(100 + h);
             sub.HNAME = "\x95\xe2\x8f\x95" + std::to_string(h);  // 補助n
-            sub.KAISIZAN = acc.KAISIZAN / kSubAccounts;
+            sub.KAISIZAN = acc.KAISIZAN / kSubAccounts + h * 7;
             for (int s = 0; s < 16; ++s) {
-                sub.KAR[s] = acc.KAR[s] / kSubAccounts;
+                sub.KAR[s] = acc.KAR[s] / kSubAccounts + h;
                 sub.KAS[s] = acc.KAS[s] / kSubAccounts;
             }
             rows.push_back(sub);
@@ -66,44 +68,102 @@ std::vector<TotalLineRow> MakeTotalLines() {
     return lines;
 }
 
-void BM_ComputeAndWrite(benchmark::State& state) {
-    SelectCodeSystem(false);
-    const int count = BalanceCount();
-    const int accounts = count - FirstAccountIndex();
-    const std::vector<std::vector<TrialBalanceRow>> rowSets{MakeRows(accounts)};
-    const std::vector<TotalLineRow> totals = MakeTotalLines();
-    TUtiwakesyoDataMake make;
-    make.balances.resize(static_cast<size_t>(count));
-    make.sorts.resize(static_cast<size_t>(count));
-    const PeriodContext context;
-    size_t bytes = 0;
-    for (auto _ : state) {
+// One loaded data set: the argument is the record count, 700 choosing the
+// medical code system and 500 the general one.
+struct Fixture {
+    explicit Fixture(const benchmark::State& state) {
+        SelectCodeSystem(state.range(0) == 700);
+        const int count = BalanceCount();
+        rowSets.push_back(MakeRows(count - FirstAccountIndex()));
+        totals = MakeTotalLines();
+        make.balances.resize(static_cast<size_t>(count));
+        make.sorts.resize(static_cast<size_t>(count));
+        Load();
+    }
+    void Load() {
         BuildTrialBalance(make.balances, make.sorts, totals, rowSets, TrialBalanceLoad{});
-        ComputePeriod(make.balances, 0, 0, 1, 16, 0, context);
+    }
+    void Compute() { ComputePeriod(make.balances, 0, 0, 1, 16, 0, context); }
+    std::string Write() const {
         TXmlSaveDoc doc;
         doc.CreateRoot("REPORT", "");
         make.WriteDataSection(doc);
-        const std::string out = doc.SaveToString();
+        return doc.SaveToString();
+    }
+    void Report(benchmark::State& state, size_t bytes) const {
+        state.counters["records"] = static_cast<double>(make.balances.size());
+        if (bytes > 0) state.counters["bytes"] = static_cast<double>(bytes);
+    }
+
+    std::vector<std::vector<TrialBalanceRow>> rowSets;
+    std::vector<TotalLineRow> totals;
+    TUtiwakesyoDataMake make;
+    const PeriodContext context;
+};
+
+// The load: procedure rows into balance records (part of loading the books).
+void BM_Load(benchmark::State& state) {
+    Fixture f(state);
+    for (auto _ : state) {
+        f.Load();
+        benchmark::ClobberMemory();
+    }
+    f.Report(state, 0);
+}
+BENCHMARK(BM_Load)->Arg(700)->Arg(500)->Unit(benchmark::kMillisecond);
+
+// The span alone, as every further span on one load runs it.
+void BM_Compute(benchmark::State& state) {
+    Fixture f(state);
+    for (auto _ : state) {
+        f.Compute();
+        benchmark::ClobberMemory();
+    }
+    f.Report(state, 0);
+}
+BENCHMARK(BM_Compute)->Arg(700)->Arg(500)->Unit(benchmark::kMillisecond);
+
+// The DATA section to the bytes of the file, on computed arrays.
+void BM_Write(benchmark::State& state) {
+    Fixture f(state);
+    f.Compute();
+    size_t bytes = 0;
+    for (auto _ : state) {
+        const std::string out = f.Write();
         bytes = out.size();
         benchmark::DoNotOptimize(out.data());
     }
-    state.counters["records"] = count;
-    state.counters["bytes"] = static_cast<double>(bytes);
+    f.Report(state, bytes);
 }
-BENCHMARK(BM_ComputeAndWrite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Write)->Arg(700)->Arg(500)->Unit(benchmark::kMillisecond);
 
-// The span alone, as a second run on one load would do it.
-void BM_ComputePeriodOnly(benchmark::State& state) {
-    SelectCodeSystem(false);
-    const int count = BalanceCount();
-    const std::vector<std::vector<TrialBalanceRow>> rowSets{
-        MakeRows(count - FirstAccountIndex())};
-    std::vector<TBALANCE> balances(static_cast<size_t>(count));
-    std::vector<TQSORT> sorts(static_cast<size_t>(count));
-    BuildTrialBalance(balances, sorts, MakeTotalLines(), rowSets, TrialBalanceLoad{});
-    const PeriodContext context;
-    for (auto _ : state) ComputePeriod(balances, 0, 0, 1, 16, 0, context);
+// The engine and the writer after the load: one span and its bytes.
+void BM_ComputeAndWrite(benchmark::State& state) {
+    Fixture f(state);
+    size_t bytes = 0;
+    for (auto _ : state) {
+        f.Compute();
+        const std::string out = f.Write();
+        bytes = out.size();
+        benchmark::DoNotOptimize(out.data());
+    }
+    f.Report(state, bytes);
 }
-BENCHMARK(BM_ComputePeriodOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ComputeAndWrite)->Arg(700)->Arg(500)->Unit(benchmark::kMillisecond);
+
+// Load, span and bytes.
+void BM_Whole(benchmark::State& state) {
+    Fixture f(state);
+    size_t bytes = 0;
+    for (auto _ : state) {
+        f.Load();
+        f.Compute();
+        const std::string out = f.Write();
+        bytes = out.size();
+        benchmark::DoNotOptimize(out.data());
+    }
+    f.Report(state, bytes);
+}
+BENCHMARK(BM_Whole)->Arg(700)->Arg(500)->Unit(benchmark::kMillisecond);
 
 }  // namespace

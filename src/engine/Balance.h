@@ -14,23 +14,35 @@
 
 namespace rendo {
 
-// Per-slot figures, index −32..19: 1..16 are the slots of this year, 0 the
-// year's opening, negative indices the previous year (k − 16 is slot k a
-// year earlier).
-class SlotArray {
+// Per-slot figures over the index range Low..High. operator[] outside the
+// range throws std::out_of_range; At() gives 0 there, so that a span given
+// out of range adds nothing.
+template <int Low, int High>
+class SlotRange {
 public:
-    static constexpr int kLow = -32;
-    static constexpr int kHigh = 19;
+    static constexpr int kLow = Low;
+    static constexpr int kHigh = High;
 
     Money& operator[](int k) { return values_.at(static_cast<std::size_t>(k - kLow)); }
     Money operator[](int k) const { return values_.at(static_cast<std::size_t>(k - kLow)); }
-    // 0 outside the index range, so that a span given out of range adds nothing.
-    Money At(int k) const { return k < kLow || k > kHigh ? 0 : (*this)[k]; }
+    Money At(int k) const { return k < kLow || k > kHigh ? 0 : values_[Offset(k)]; }
+    // For loops whose index is already clamped to kLow..kHigh.
+    Money Unchecked(int k) const { return values_[Offset(k)]; }
+    Money& Unchecked(int k) { return values_[Offset(k)]; }
     void Clear() { values_.fill(0); }
 
 private:
-    std::array<Money, kHigh - kLow + 1> values_{};
+    static constexpr std::size_t Offset(int k) { return static_cast<std::size_t>(k - kLow); }
+    std::array<Money, High - Low + 1> values_{};
 };
+
+// An account's slots, index -32..19: 1..16 are the slots of this year, 0 the
+// year's opening, negative indices the previous year (k - 16 is slot k a
+// year earlier).
+using SlotArray = SlotRange<-32, 19>;
+// A sub-account has no comparative: the opening (0) and this year's slots
+// (1..16) only. Slots outside them are never filled, so they hold nothing.
+using SubSlotArray = SlotRange<0, 16>;
 
 // Balance kinds (TAISHAKU).
 inline constexpr std::int32_t kDebit = 1;
@@ -43,7 +55,8 @@ constexpr bool GrowsWithDebit(std::int32_t taishaku) {
     return taishaku == kDebit || taishaku == kDebitContra;
 }
 
-// One sub-account (補助科目) of an account.
+// One sub-account (補助科目) of an account. There can be tens of thousands,
+// so each keeps only this year's slots.
 struct THOJOUTIWAKE {
     std::string HCODE;
     std::string HNAME;
@@ -53,7 +66,7 @@ struct THOJOUTIWAKE {
     Money closing = 0;
     Money ratio = 0;  // share of the account's closing, percent with one decimal
     Money KAISIZAN = 0;
-    SlotArray debitSlots, creditSlots, netSlots, runningSlots;
+    SubSlotArray debitSlots, creditSlots, netSlots, runningSlots;
     Money kaisizanCopy = 0;
 };
 

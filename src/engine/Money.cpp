@@ -51,7 +51,15 @@ Money MulDivRound(Money a, Money m, Money d) {
     std::uint64_t q, r;
     bool overflow;
     const std::uint64_t ud = Magnitude(d);
-    Div128(Mul64(Magnitude(a), Magnitude(m)), ud, q, r, overflow);
+    const U128 n = Mul64(Magnitude(a), Magnitude(m));
+    if (n.hi == 0 && ud != 0) {
+        // The usual case: the product fits 64 bits and one division does.
+        q = n.lo / ud;
+        r = n.lo % ud;
+        overflow = false;
+    } else {
+        Div128(n, ud, q, r, overflow);
+    }
     if (!overflow && r >= ud - r) {
         if (q == std::numeric_limits<std::uint64_t>::max())
             overflow = true;

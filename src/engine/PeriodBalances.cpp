@@ -12,63 +12,80 @@ namespace rendo {
 
 namespace {
 
-// Slot loops stay inside the slot arrays; slots outside them hold nothing.
+// Slot loops stay inside the entry's slot arrays; slots outside them hold
+// nothing.
+template <class Slots>
 int LowSlot(int k) {
-    return std::max(k, SlotArray::kLow);
+    return std::max(k, Slots::kLow);
 }
+template <class Slots>
 int HighSlot(int k) {
-    return std::min(k, SlotArray::kHigh);
+    return std::min(k, Slots::kHigh);
 }
 
+// The net movement of the slots before the span, in the entry's own direction.
 template <class Entry>
 Money NetBefore(const Entry& e, std::int32_t start, bool debitSide) {
-    Money sum = 0;
-    for (int k = 1; k <= HighSlot(start - 1); ++k)
-        sum += debitSide ? e.debitSlots[k] - e.creditSlots[k] : e.creditSlots[k] - e.debitSlots[k];
-    return sum;
+    using Slots = decltype(e.debitSlots);
+    Money debit = 0, credit = 0;
+    for (int k = 1; k <= HighSlot<Slots>(start - 1); ++k) {
+        debit += e.debitSlots.Unchecked(k);
+        credit += e.creditSlots.Unchecked(k);
+    }
+    return debitSide ? debit - credit : credit - debit;
 }
 
 template <class Entry>
-void AddSpanMovements(Entry& e, std::int32_t start, std::int32_t end) {
-    for (int k = LowSlot(start); k <= HighSlot(end); ++k) {
-        e.debit += e.debitSlots[k];
-        e.credit += e.creditSlots[k];
+void SpanMovements(const Entry& e, std::int32_t start, std::int32_t end, Money& debit,
+                   Money& credit) {
+    using Slots = decltype(e.debitSlots);
+    debit = credit = 0;
+    for (int k = LowSlot<Slots>(start); k <= HighSlot<Slots>(end); ++k) {
+        debit += e.debitSlots.Unchecked(k);
+        credit += e.creditSlots.Unchecked(k);
     }
 }
 
+std::size_t SubAccountsInUse(const TBALANCE& a) {
+    return std::min<std::size_t>(a.hojo.size(), static_cast<std::size_t>(std::max(a.HOJCNT, 0)));
+}
+
+// The account's own figures; its sub-accounts follow once its closing is final.
 void AccountFigures(TBALANCE& a, std::int32_t mode, std::int32_t kind, std::int32_t start,
                     std::int32_t end) {
     const bool debitSide = GrowsWithDebit(a.TAISHAKU);
-    const std::span<THOJOUTIWAKE> subs(a.hojo.data(),
-                                       std::min<std::size_t>(a.hojo.size(), std::max(a.HOJCNT, 0)));
-    if (mode == 1) {
-        a.opening = 0;
-        for (THOJOUTIWAKE& s : subs) s.opening = 0;
-    } else {
-        a.opening = a.KAISIZAN + NetBefore(a, start, debitSide);
-        for (THOJOUTIWAKE& s : subs) s.opening = s.KAISIZAN + NetBefore(s, start, debitSide);
-    }
-    AddSpanMovements(a, start, end);
-    for (THOJOUTIWAKE& s : subs) AddSpanMovements(s, start, end);
+    a.opening = mode == 1 ? 0 : a.KAISIZAN + NetBefore(a, start, debitSide);
+    SpanMovements(a, start, end, a.debit, a.credit);
 
     const bool sameSlotLastYear = kind == -1 || kind == 0 || kind == 1 || kind == 5;
     if (sameSlotLastYear || a.BSPL != "P") {
         a.comparative = a.runningSlots.At(end - 16);
     } else {
         a.comparative = 0;
-        for (int k = LowSlot(start - 16); k <= HighSlot(end - 16); ++k)
-            a.comparative += a.netSlots[k];
+        for (int k = LowSlot<SlotArray>(start - 16); k <= HighSlot<SlotArray>(end - 16); ++k)
+            a.comparative += a.netSlots.Unchecked(k);
     }
 }
 
-void Closings(TBALANCE& a) {
+Money ClosingOf(bool debitSide, Money opening, Money debit, Money credit) {
+    return debitSide ? opening + debit - credit : opening - debit + credit;
+}
+
+// Every figure of the account's sub-accounts in one pass; entries past those
+// in use are cleared.
+void SubAccountFigures(TBALANCE& a, std::int32_t mode, std::int32_t start, std::int32_t end) {
     const bool debitSide = GrowsWithDebit(a.TAISHAKU);
-    a.closing = debitSide ? a.opening + a.debit - a.credit : a.opening - a.debit + a.credit;
-    const std::size_t count = std::min<std::size_t>(a.hojo.size(), std::max(a.HOJCNT, 0));
+    const std::size_t count = SubAccountsInUse(a);
     for (std::size_t j = 0; j < count; ++j) {
         THOJOUTIWAKE& s = a.hojo[j];
-        s.closing = debitSide ? s.opening + s.debit - s.credit : s.opening - s.debit + s.credit;
+        s.opening = mode == 1 ? 0 : s.KAISIZAN + NetBefore(s, start, debitSide);
+        SpanMovements(s, start, end, s.debit, s.credit);
+        s.closing = ClosingOf(debitSide, s.opening, s.debit, s.credit);
         s.ratio = a.closing != 0 ? SubAccountRatio(s.closing, a.closing) : 0;
+    }
+    for (std::size_t j = count; j < a.hojo.size(); ++j) {
+        THOJOUTIWAKE& s = a.hojo[j];
+        s.opening = s.debit = s.credit = s.closing = 0;
     }
 }
 
@@ -170,11 +187,12 @@ void ComputePeriod(std::span<TBALANCE> balances, std::int32_t mode, std::int32_t
     const int scheme = medical ? RangeScheme(division) : 1;
     if (medical && kind > 0 && context.yearEndSlot < end) end = 16;
 
-    for (TBALANCE& b : balances) {
+    for (TBALANCE& b : balances)
         b.opening = b.debit = b.credit = b.closing = b.ratio = b.comparative = 0;
-        for (THOJOUTIWAKE& s : b.hojo) s.opening = s.debit = s.credit = s.closing = 0;
-    }
     const std::size_t first = static_cast<std::size_t>(FirstAccountIndex());
+    // Sub-accounts of the account records are all set below.
+    for (std::size_t i = 0; i < std::min(first, balances.size()); ++i)
+        for (THOJOUTIWAKE& s : balances[i].hojo) s.opening = s.debit = s.credit = s.closing = 0;
     if (balances.size() <= first) return;
     const std::span<TBALANCE> accounts = balances.subspan(first);
 
@@ -185,7 +203,10 @@ void ComputePeriod(std::span<TBALANCE> balances, std::int32_t mode, std::int32_t
     }
     if (medical && (kind == 2 || kind == 3 || kind == 4 || kind == 6))
         BalanceRetainedOpening(balances, context);
-    for (TBALANCE& a : accounts) Closings(a);
+    for (TBALANCE& a : accounts) {
+        a.closing = ClosingOf(GrowsWithDebit(a.TAISHAKU), a.opening, a.debit, a.credit);
+        SubAccountFigures(a, mode, start, end);
+    }
 
     if (medical)
         period::ComputeMedicalTotals(balances, division, scheme, context);

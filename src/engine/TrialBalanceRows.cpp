@@ -13,14 +13,16 @@ namespace {
 
 // net[0] = running[0] = the opening; then each slot's movement in the
 // account's own direction and the balance after it.
+// Slots 0..16 lie inside the slot arrays of accounts and sub-accounts alike.
 template <class Entry>
 void DeriveSlots(Entry& e, std::int32_t taishaku) {
-    e.netSlots[0] = e.runningSlots[0] = e.KAISIZAN;
+    e.netSlots.Unchecked(0) = e.runningSlots.Unchecked(0) = e.KAISIZAN;
     const bool debitSide = GrowsWithDebit(taishaku);
     for (int k = 1; k <= 16; ++k) {
-        e.netSlots[k] =
-            debitSide ? e.debitSlots[k] - e.creditSlots[k] : e.creditSlots[k] - e.debitSlots[k];
-        e.runningSlots[k] = e.runningSlots[k - 1] + e.netSlots[k];
+        const Money debit = e.debitSlots.Unchecked(k), credit = e.creditSlots.Unchecked(k);
+        const Money net = debitSide ? debit - credit : credit - debit;
+        e.netSlots.Unchecked(k) = net;
+        e.runningSlots.Unchecked(k) = e.runningSlots.Unchecked(k - 1) + net;
     }
 }
 
@@ -29,8 +31,8 @@ void AddAmounts(Entry& e, const TrialBalanceRow& row) {
     e.KAISIZAN += row.KAISIZAN;
     e.kaisizanCopy = e.KAISIZAN;
     for (int k = 1; k <= 16; ++k) {
-        e.debitSlots[k] += row.KAR[k - 1];
-        e.creditSlots[k] += row.KAS[k - 1];
+        e.debitSlots.Unchecked(k) += row.KAR[k - 1];
+        e.creditSlots.Unchecked(k) += row.KAS[k - 1];
     }
 }
 

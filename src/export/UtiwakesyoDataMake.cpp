@@ -1,6 +1,10 @@
 #include "export/UtiwakesyoDataMake.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cstring>
 #include <stdexcept>
+#include <string_view>
 
 #include "engine/CodeSystem.h"
 #include "engine/Money.h"
@@ -20,12 +24,128 @@ std::string CodeDetail(const std::string& code) {
     return "科目ｺｰﾄﾞ:" + SjisToUtf8(code);
 }
 
+// The whole yen of a closing as written: contra kinds reversed, empty for 0.
+// Returns the digits' length in buf.
+std::size_t ZandakaDigits(Money closing, std::int32_t taishaku, char (&buf)[24]) {
+    if (taishaku == kCreditContra || taishaku == kDebitContra) closing = -closing;
+    const Money yen = RoundMoney(1, closing) / kYen;
+    if (yen == 0) return 0;
+    return static_cast<std::size_t>(std::to_chars(buf, buf + sizeof buf, yen).ptr - buf);
+}
+
+// TrimWide without a copy for the usual name, which has nothing to trim:
+// it neither begins nor ends with a blank byte or with a byte of the wide
+// space (0x81 0x40).
+std::string_view TrimmedName(std::string_view name, std::string& spare) {
+    if (!name.empty()) {
+        const auto front = static_cast<unsigned char>(name.front());
+        const auto back = static_cast<unsigned char>(name.back());
+        if (front > 0x20 && front != 0x81 && back > 0x20 && back != 0x40) return name;
+    }
+    spare = TrimWide(name);
+    return spare;
+}
+
+template <std::size_t N>
+char* Put(char* p, const char (&text)[N]) {
+    std::memcpy(p, text, N - 1);
+    return p + N - 1;
+}
+
+char* PutNumber(char* p, int n) {
+    return std::to_chars(p, p + 11, n).ptr;
+}
+
+// An element with text and no attribute as the document writes it:
+// <TAG>text</TAG>, or <TAG/> for an empty text.
+template <std::size_t N1, std::size_t N2, std::size_t N3>
+char* PutTextElement(char* p, const char (&open)[N1], const char (&close)[N2],
+                     const char (&empty)[N3], std::string_view text) {
+    if (text.empty()) return Put(p, empty);
+    return Put(WriteXmlText(Put(p, open), text), close);
+}
+
+// The markup of one account or sub-account element around its texts, with
+// its count, fits in this.
+constexpr std::size_t kMarkupRoom = 256;
+
+// The DATA element while it is written into the document's raw buffer. Each
+// element is complete before the next begins; Close ends what is still open,
+// also when a name stops the section, so that the document keeps what was
+// written before as whole elements.
+class DataWriter {
+public:
+    explicit DataWriter(TXmlRawBuffer& out) : out_(out) { out_.Append("<DATA>"); }
+
+    void OpenAccount(int count, std::string_view code, std::string_view name,
+                     std::string_view zandaka) {
+        char* p = Room(code, name, zandaka);
+        p = Put(p, "<KANJYOKAMOKU Count=\"");
+        p = Put(PutNumber(p, count), "\">");
+        p = PutTextElement(p, "<KANJYOKAMOKU_CODE>", "</KANJYOKAMOKU_CODE>", "<KANJYOKAMOKU_CODE/>",
+                           code);
+        p = PutTextElement(p, "<KANJYOKAMOKU_NAME>", "</KANJYOKAMOKU_NAME>", "<KANJYOKAMOKU_NAME/>",
+                           name);
+        p = PutTextElement(p, "<KANJYOKAMOKU_ZANDAKA>", "</KANJYOKAMOKU_ZANDAKA>",
+                           "<KANJYOKAMOKU_ZANDAKA/>", zandaka);
+        out_.Commit(p);
+        hasAccounts_ = accountOpen_ = true;
+    }
+    void SubAccount(int count, std::string_view code, std::string_view name,
+                    std::string_view zandaka) {
+        char* p = Room(code, name, zandaka);
+        p = Put(p, "<HOJYOKAMOKU Count=\"");
+        p = Put(PutNumber(p, count), "\">");
+        p = PutTextElement(p, "<HOJYOKAMOKU_CODE>", "</HOJYOKAMOKU_CODE>", "<HOJYOKAMOKU_CODE/>",
+                           code);
+        p = PutTextElement(p, "<HOJYOKAMOKU_NAME>", "</HOJYOKAMOKU_NAME>", "<HOJYOKAMOKU_NAME/>",
+                           name);
+        p = PutTextElement(p, "<HOJYOKAMOKU_ZANDAKA>", "</HOJYOKAMOKU_ZANDAKA>",
+                           "<HOJYOKAMOKU_ZANDAKA/>", zandaka);
+        out_.Commit(Put(p, "</HOJYOKAMOKU>"));
+    }
+    void CloseAccount() {
+        out_.Append("</KANJYOKAMOKU>");
+        accountOpen_ = false;
+    }
+    void Close() {
+        if (accountOpen_) CloseAccount();
+        if (hasAccounts_) {
+            out_.Append("</DATA>");
+        } else {
+            out_.Truncate(0);
+            out_.Append("<DATA/>");
+        }
+    }
+
+private:
+    char* Room(std::string_view code, std::string_view name, std::string_view zandaka) {
+        return out_.Room(kMarkupRoom +
+                         kXmlEscapeGrowth * (code.size() + name.size() + zandaka.size()));
+    }
+
+    TXmlRawBuffer& out_;
+    bool hasAccounts_ = false;
+    bool accountOpen_ = false;
+};
+
+// Room for the section: the markup of an account or a sub-account is about
+// 160 bytes, plus its texts.
+std::size_t SizeHint(const std::vector<TBALANCE>& balances) {
+    std::size_t size = 16;
+    for (const TBALANCE& b : balances) {
+        if (!b.IsAccount()) continue;
+        size += 192 + b.USERCODE.size() + b.KNAME.size();
+        size += static_cast<std::size_t>(std::max(b.HOJCNT, 0)) * 192;
+    }
+    return size;
+}
+
 }  // namespace
 
 std::string ZandakaText(Money closing, std::int32_t taishaku) {
-    if (taishaku == kCreditContra || taishaku == kDebitContra) closing = -closing;
-    const Money yen = RoundMoney(1, closing) / kYen;
-    return yen == 0 ? std::string() : std::to_string(yen);
+    char buf[24];
+    return std::string(buf, ZandakaDigits(closing, taishaku, buf));
 }
 
 void TUtiwakesyoDataMake::Compute() {
@@ -46,39 +166,45 @@ void TUtiwakesyoDataMake::Compute() {
 }
 
 bool TUtiwakesyoDataMake::WriteDataSection(TXmlSaveDoc& doc) const {
-    const TXmlNode data = doc.AddElement(TXmlNode(), "DATA");
-    int accounts = 0;
-    for (const TQSORT& entry : sorts) {
-        if (entry.index < 0 || static_cast<std::size_t>(entry.index) >= balances.size()) continue;
-        const TBALANCE& account = balances[entry.index];
-        if (!account.IsAccount()) continue;
-        const std::string name = TrimWide(account.KNAME);
-        if (name.empty())
-            throw EDataExportError("空の科目名が設定されています。", CodeDetail(account.USERCODE),
-                                   2);
-        const TXmlNode node =
-            doc.AddElement(data, "KANJYOKAMOKU", "Count", std::to_string(++accounts));
-        doc.AddTextElement(node, "KANJYOKAMOKU_CODE", account.USERCODE);
-        doc.AddTextElement(node, "KANJYOKAMOKU_NAME", name);
-        doc.AddTextElement(node, "KANJYOKAMOKU_ZANDAKA",
-                           ZandakaText(account.closing, account.TAISHAKU));
-        int subs = 0;
-        for (std::int32_t j = 0;
-             j < account.HOJCNT && j < static_cast<std::int32_t>(account.hojo.size()); ++j) {
-            const THOJOUTIWAKE& sub = account.hojo[j];
-            const std::string subName = TrimWide(sub.HNAME);
-            if (subName.empty())
-                throw EDataExportError("空の補助名が設定されています。",
-                                       CodeDetail(account.USERCODE) + "-" + SjisToUtf8(sub.HCODE),
-                                       3);
-            const TXmlNode subNode =
-                doc.AddElement(node, "HOJYOKAMOKU", "Count", std::to_string(++subs));
-            doc.AddTextElement(subNode, "HOJYOKAMOKU_CODE", sub.HCODE);
-            doc.AddTextElement(subNode, "HOJYOKAMOKU_NAME", subName);
-            doc.AddTextElement(subNode, "HOJYOKAMOKU_ZANDAKA",
-                               ZandakaText(sub.closing, account.TAISHAKU));
+    // Written straight into the document's bytes: a node for each of tens of
+    // thousands of elements costs far more than the text itself.
+    TXmlRawBuffer& out = doc.AddRawElement(TXmlNode());
+    out.Reserve(SizeHint(balances));
+    DataWriter data(out);
+    try {
+        int accounts = 0;
+        std::string spare, subSpare;
+        char zandaka[24];
+        for (const TQSORT& entry : sorts) {
+            if (entry.index < 0 || static_cast<std::size_t>(entry.index) >= balances.size())
+                continue;
+            const TBALANCE& account = balances[entry.index];
+            if (!account.IsAccount()) continue;
+            const std::string_view name = TrimmedName(account.KNAME, spare);
+            if (name.empty())
+                throw EDataExportError("空の科目名が設定されています。",
+                                       CodeDetail(account.USERCODE), 2);
+            data.OpenAccount(++accounts, account.USERCODE, name,
+                             {zandaka, ZandakaDigits(account.closing, account.TAISHAKU, zandaka)});
+            int subs = 0;
+            for (std::int32_t j = 0;
+                 j < account.HOJCNT && j < static_cast<std::int32_t>(account.hojo.size()); ++j) {
+                const THOJOUTIWAKE& sub = account.hojo[j];
+                const std::string_view subName = TrimmedName(sub.HNAME, subSpare);
+                if (subName.empty())
+                    throw EDataExportError(
+                        "空の補助名が設定されています。",
+                        CodeDetail(account.USERCODE) + "-" + SjisToUtf8(sub.HCODE), 3);
+                data.SubAccount(++subs, sub.HCODE, subName,
+                                {zandaka, ZandakaDigits(sub.closing, account.TAISHAKU, zandaka)});
+            }
+            data.CloseAccount();
         }
+    } catch (...) {
+        data.Close();
+        throw;
     }
+    data.Close();
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "export/XmlSaveDoc.h"
 
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -50,6 +52,62 @@ void CheckName(std::string_view name) {
     if (!ok) throw std::invalid_argument("invalid XML name: " + std::string(name));
 }
 
+constexpr const char* kRawMark = "\x01";
+
+// What the serializer escapes: bit 1 in text, bit 2 in attribute values.
+constexpr unsigned char kEscText = 1, kEscAttr = 2;
+constexpr std::array<unsigned char, 256> kEscapes = [] {
+    std::array<unsigned char, 256> t{};
+    for (int c = 0; c < 0x20; ++c) t[c] = kEscText | kEscAttr;
+    for (int c : {'\t', '\n', '\r'}) t[c] = kEscAttr;
+    t['&'] = t['<'] = kEscText | kEscAttr;
+    t['>'] = kEscText;
+    t['"'] = kEscAttr;
+    return t;
+}();
+
+char* WriteEscaped(char* p, std::string_view s, unsigned char kind) {
+    for (const char ch : s) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (!(kEscapes[c] & kind)) {
+            *p++ = ch;
+            continue;
+        }
+        const char* ref = nullptr;
+        switch (c) {
+            case '\0':
+                return p;  // the value ends here, as a C string would
+            case '&':
+                ref = "&amp;";
+                break;
+            case '<':
+                ref = "&lt;";
+                break;
+            case '>':
+                ref = "&gt;";
+                break;
+            case '"':
+                ref = "&quot;";
+                break;
+            default:
+                *p++ = '&';
+                *p++ = '#';
+                *p++ = static_cast<char>('0' + c / 10);
+                *p++ = static_cast<char>('0' + c % 10);
+                *p++ = ';';
+                continue;
+        }
+        while (*ref) *p++ = *ref++;
+    }
+    return p;
+}
+
+void AppendEscaped(std::string& out, std::string_view s, unsigned char kind) {
+    const std::size_t at = out.size();
+    out.resize(at + kXmlEscapeGrowth * s.size());
+    out.resize(static_cast<std::size_t>(WriteEscaped(out.data() + at, s, kind) - out.data()));
+}
+
 int ProcessId() {
 #ifdef _WIN32
     return _getpid();
@@ -81,6 +139,7 @@ TXmlSaveDoc::TXmlSaveDoc(std::string version, std::string encoding, std::string 
 TXmlNode TXmlSaveDoc::CreateRoot(std::string_view name, std::string_view namespaceUri) {
     CheckName(name);
     doc_.reset();
+    raw_.clear();
     TXmlNode root = doc_.append_child(std::string(name).c_str());
     if (!namespaceUri.empty()) root.append_attribute("xmlns") = std::string(namespaceUri).c_str();
     return root;
@@ -108,10 +167,75 @@ void TXmlSaveDoc::AddTextElement(TXmlNode parent, std::string_view name, std::st
     if (!text.empty()) node.append_child(pugi::node_pcdata).set_value(std::string(text).c_str());
 }
 
+char* TXmlRawBuffer::Room(std::size_t n) {
+    if (capacity_ - size_ < n) Reserve(std::max(size_ + n, 2 * capacity_));
+    return data_.get() + size_;
+}
+
+void TXmlRawBuffer::Append(std::string_view bytes) {
+    char* p = Room(bytes.size());
+    std::copy(bytes.begin(), bytes.end(), p);
+    size_ += bytes.size();
+}
+
+void TXmlRawBuffer::Reserve(std::size_t n) {
+    if (n <= capacity_) return;
+    std::unique_ptr<char[]> bigger(new char[n]);
+    std::copy(data_.get(), data_.get() + size_, bigger.get());
+    data_ = std::move(bigger);
+    capacity_ = n;
+}
+
+TXmlRawBuffer& TXmlSaveDoc::AddRawElement(TXmlNode parent) {
+    if (!parent) parent = Root();
+    if (!parent) throw std::logic_error("XML document has no root element");
+    // A stand-in element named by a control character and the section's
+    // number: no checked name can begin with one and texts escape it, so its
+    // tag is found again in the serialized document only where it stands.
+    std::string name(kRawMark);
+    name += std::to_string(raw_.size());
+    parent.append_child(name.c_str());
+    return raw_.emplace_back();
+}
+
+std::vector<std::string_view> TXmlSaveDoc::Pieces(const std::string& dom,
+                                                  std::size_t elementsAt) const {
+    std::vector<std::string_view> pieces;
+    const std::string_view all(dom);
+    const std::string open = std::string("<") + kRawMark;
+    std::size_t from = 0;
+    std::size_t at = raw_.empty() ? std::string_view::npos : all.find(open, elementsAt);
+    while (at != std::string_view::npos) {
+        const std::size_t digits = at + open.size();
+        const std::size_t close = all.find("/>", digits);
+        const std::size_t index = std::stoul(std::string(all.substr(digits, close - digits)));
+        pieces.push_back(all.substr(from, at - from));
+        pieces.push_back(raw_.at(index).View());
+        from = close + 2;
+        at = all.find(open, from);
+    }
+    pieces.push_back(all.substr(from));
+    return pieces;
+}
+
 std::string TXmlSaveDoc::SaveToString() const {
+    std::size_t elementsAt = 0;
+    std::string out = SerializeDom(elementsAt);
+    if (raw_.empty()) return out;
+    const std::vector<std::string_view> pieces = Pieces(out, elementsAt);
+    std::size_t size = 0;
+    for (std::string_view p : pieces) size += p.size();
+    std::string joined;
+    joined.reserve(size);
+    for (std::string_view p : pieces) joined += p;
+    return joined;
+}
+
+std::string TXmlSaveDoc::SerializeDom(std::size_t& elementsAt) const {
     std::string out = "<?xml version=\"" + version_ + "\" encoding=\"" + encoding_ + "\"";
     if (!standalone_.empty()) out += " standalone=\"" + standalone_ + "\"";
     out += "?>\r\n";
+    elementsAt = out.size();
     // pugixml passes the bytes through untouched (its native form is char),
     // so the Shift_JIS texts come out as they went in.
     struct Writer : pugi::xml_writer {
@@ -127,7 +251,9 @@ std::string TXmlSaveDoc::SaveToString() const {
 }
 
 void TXmlSaveDoc::SaveToFile(const std::string& path) const {
-    const std::string bytes = SaveToString();
+    std::size_t elementsAt = 0;
+    const std::string dom = SerializeDom(elementsAt);
+    const std::vector<std::string_view> pieces = Pieces(dom, elementsAt);
     static std::atomic<unsigned> counter{0};
 
     std::string tmp;
@@ -141,7 +267,8 @@ void TXmlSaveDoc::SaveToFile(const std::string& path) const {
     }
     if (!f) throw std::system_error(err, std::generic_category(), "cannot create " + tmp);
 
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    bool ok = true;
+    for (std::string_view p : pieces) ok = ok && std::fwrite(p.data(), 1, p.size(), f) == p.size();
     ok = ok && std::fflush(f) == 0 && SyncToDisk(f);
     err = errno;
     if (std::fclose(f) != 0 && ok) {
@@ -159,6 +286,18 @@ void TXmlSaveDoc::SaveToFile(const std::string& path) const {
         std::filesystem::remove(tmp, ignored);
         throw std::system_error(ec, "cannot replace " + path);
     }
+}
+
+char* WriteXmlText(char* p, std::string_view text) {
+    return WriteEscaped(p, text, kEscText);
+}
+
+void AppendXmlText(std::string& out, std::string_view text) {
+    AppendEscaped(out, text, kEscText);
+}
+
+void AppendXmlAttribute(std::string& out, std::string_view value) {
+    AppendEscaped(out, value, kEscAttr);
 }
 
 }  // namespace rendo

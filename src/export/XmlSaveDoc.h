@@ -7,11 +7,33 @@
 // CR LF.
 #pragma once
 
+#include <deque>
+#include <memory>
 #include <pugixml.hpp>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace rendo {
+
+// The bytes of a section written without nodes. Growing it never fills the
+// new room first, since the writer overwrites it anyway.
+class TXmlRawBuffer {
+public:
+    // Room for n more bytes at the end; Commit(end) keeps what was written
+    // up to end.
+    char* Room(std::size_t n);
+    void Commit(const char* end) { size_ = static_cast<std::size_t>(end - data_.get()); }
+    void Append(std::string_view bytes);
+    void Reserve(std::size_t n);
+    // Back to the first n bytes (n at most the size).
+    void Truncate(std::size_t n) { size_ = n < size_ ? n : size_; }
+    std::string_view View() const { return {data_.get(), size_}; }
+
+private:
+    std::unique_ptr<char[]> data_;
+    std::size_t size_ = 0, capacity_ = 0;
+};
 
 // A handle to an element of the document, valid while the document lives.
 // A null handle (TXmlNode()) means "no parent".
@@ -40,6 +62,15 @@ public:
     void AddTextElement(TXmlNode parent, std::string_view name, std::string_view text,
                         std::string_view attrName = {}, std::string_view attrValue = {});
 
+    // Appends a place for markup that the caller writes itself, as the last
+    // child of parent (or of the root when parent is null), and returns its
+    // buffer, which stays valid until CreateRoot or the document's end. The
+    // buffer must end up holding complete elements written as this document
+    // writes them (no whitespace between elements, texts through
+    // WriteXmlText); its bytes go into the file unchanged. Large sections are
+    // written this way without a node for every element.
+    TXmlRawBuffer& AddRawElement(TXmlNode parent);
+
     // The whole file as bytes.
     std::string SaveToString() const;
     // Writes the file in one piece: a temporary file beside path is written
@@ -48,8 +79,28 @@ public:
     void SaveToFile(const std::string& path) const;
 
 private:
+    // The declaration and the DOM, raw sections still as stand-ins;
+    // elementsAt is where the declaration ends.
+    std::string SerializeDom(std::size_t& elementsAt) const;
+    // The serialized document with the raw sections spliced in, as pieces.
+    std::vector<std::string_view> Pieces(const std::string& dom, std::size_t elementsAt) const;
+
     std::string version_, encoding_, standalone_;
     pugi::xml_document doc_;
+    std::deque<TXmlRawBuffer> raw_;  // deque: the buffers handed out do not move
 };
+
+// Text and attribute values as the document escapes them: "&" and "<"
+// always, ">" in text, the double quote in attributes, and control
+// characters as "&#NN;" (tab, CR and LF stay in text). Other bytes, Shift_JIS
+// trail bytes among them, pass unchanged; a NUL byte ends the value.
+void AppendXmlText(std::string& out, std::string_view text);
+void AppendXmlAttribute(std::string& out, std::string_view value);
+
+// The most bytes one byte of a value can become ("&quot;").
+inline constexpr std::size_t kXmlEscapeGrowth = 6;
+// AppendXmlText into a buffer with room for kXmlEscapeGrowth bytes per byte
+// of text; returns the end of what was written.
+char* WriteXmlText(char* p, std::string_view text);
 
 }  // namespace rendo

@@ -58,6 +58,10 @@ TEST(RatioRoundTest, ResultBeyondTheRangeIsCut) {
     constexpr Money max = std::numeric_limits<Money>::max();
     EXPECT_EQ(RatioRound(max, 1), max);
     EXPECT_EQ(RatioRound(-max, 1), std::numeric_limits<Money>::min());
+    // The product still fits 64 bits unsigned, the quotient not the money range.
+    EXPECT_EQ(RatioRound(10'000'000'000'000'000, 1), max);
+    EXPECT_EQ(RatioRound(-10'000'000'000'000'000, 1), std::numeric_limits<Money>::min());
+    EXPECT_EQ(SubAccountRatio(1'844'674'407'370, -1'844'674'407'370), -1'000'000);
 }
 
 TEST(SubAccountRatioTest, RoundsToSevenDecimalsFirst) {
