@@ -152,13 +152,7 @@ bool TDataSentakuListCtl::Execute(int sortKey, bool descending) {
             TDataListRec child;
             ReadRow(st, child, false);
             children.push_back(child);
-            auto parent = std::find_if(rows.begin(), rows.end(), [&](const TDataSentakuRec& p) {
-                return p.REC == child.REC;
-            });
-            if (parent != rows.end()) {
-                parent->Children.push_back(child);
-                parent->ChildCount = static_cast<int>(parent->Children.size());
-            }
+            AttachChild(rows, child);
         }
         tx.Commit();
         return true;

@@ -169,13 +169,7 @@ bool TDataSentakuListCtl::ServerExecute(bool rescan, const std::string& drivePat
             TDataListRec child;
             ReadRow(st, child, true);
             children.push_back(child);
-            auto parent = std::find_if(rows.begin(), rows.end(), [&](const TDataSentakuRec& p) {
-                return p.REC == child.REC;
-            });
-            if (parent != rows.end()) {
-                parent->Children.push_back(child);
-                parent->ChildCount = static_cast<int>(parent->Children.size());
-            }
+            AttachChild(rows, child);
         }
         tx.Commit();
         return true;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -29,6 +30,14 @@ bool IsNetworkPath(const std::string& path) {
 
 std::string DriveLetter(const std::string& path) {
     return path.substr(0, 1);
+}
+
+void AttachChild(TDataSentakuRecArray& rows, const TDataListRec& child) {
+    auto parent = std::find_if(rows.begin(), rows.end(),
+                               [&](const TDataSentakuRec& p) { return p.REC == child.REC; });
+    if (parent == rows.end()) return;
+    parent->Children.push_back(child);
+    parent->ChildCount = static_cast<int>(parent->Children.size());
 }
 
 void BindRecord(FbStatement& st, const TDataListRec& r) {
