@@ -79,14 +79,6 @@ bool PasswordBytes(std::string_view utf8, std::string& sjis) {
     return SjisToUtf8(sjis) == utf8 && IsSjis0208(sjis);
 }
 
-void RollbackQuietly(FbTransaction& tx) {
-    if (!tx.active()) return;
-    try {
-        tx.Rollback();
-    } catch (...) {
-    }
-}
-
 }  // namespace
 
 int OperatorCodeValue(std::string_view text) {
@@ -181,11 +173,11 @@ LogonResult TLogonController::Logon(std::string_view operatorCodeText,
         WriteConnectSetting(mode_);
         return {LogonOutcome::LoggedOn, false};
     } catch (const EFbError& e) {
-        RollbackQuietly(dm.IBTransactionDEF);
+        dm.IBTransactionDEF.RollbackQuietly();
         ReportDbError(e, "TLogonBox.OKBtnClick", "", true);
         return Fail("");
     } catch (const std::exception& e) {
-        RollbackQuietly(dm.IBTransactionDEF);
+        dm.IBTransactionDEF.RollbackQuietly();
         return Fail(e.what());
     }
 }

@@ -1,21 +1,12 @@
 #include "datalist/DataListUpdate.h"
 
 #include "app/AppEnvironment.h"
-#include "calendar/Date.h"
 #include "datalist/DataSentakuListCtl.h"
+#include "datalist/DataSentakuListInternal.h"
 #include "db/DataModule.h"
 #include "db/SettingsRegistrySysDef.h"
 
 namespace rendo {
-
-namespace {
-
-double DayOf(const std::string& text) {
-    const auto day = ParseSlashDate(text);
-    return day ? *day : 0;
-}
-
-}  // namespace
 
 void UpdateDataListFromInfo(const std::string& folder, const TDataInfomationRec& info) {
     const AppEnvironmentRec& env = AppEnvironment();
@@ -33,8 +24,8 @@ void UpdateDataListFromInfo(const std::string& folder, const TDataInfomationRec&
     row.DATACODE = info.code;
     row.SHOUGOU = info.shougou;
     row.NENDO = info.nendo;
-    row.KISHU = DayOf(info.kishu);
-    row.KIMATU = DayOf(info.kimatu);
+    row.KISHU = datalist::SlashTextDay(info.kishu);
+    row.KIMATU = datalist::SlashTextDay(info.kimatu);
     row.PeriodText = PeriodTextOf(row.KISHU, row.KIMATU);
     row.DATATYPE = info.dataKbn;
     row.CODETYPE = info.codeKbn;

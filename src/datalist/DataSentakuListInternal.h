@@ -48,6 +48,8 @@ bool IsBlankText(std::string_view text);
 bool IsNetworkPath(const std::string& path);
 // The first character of a path, as the server tables key their rows.
 std::string DriveLetter(const std::string& path);
+// The day of a "yyyy/mm/dd" text of the data information; 0 when unreadable.
+double SlashTextDay(const std::string& text);
 // A child row also belongs to the first loaded parent with its REC.
 void AttachChild(TDataSentakuRecArray& rows, const TDataListRec& child);
 // Binds every parameter of the statement that names a list column from the

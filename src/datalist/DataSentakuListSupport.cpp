@@ -2,6 +2,7 @@
 #include <functional>
 #include <map>
 
+#include "calendar/Date.h"
 #include "controls/Utils.h"
 #include "datalist/DataSentakuListInternal.h"
 #include "platform/Path.h"
@@ -30,6 +31,11 @@ bool IsNetworkPath(const std::string& path) {
 
 std::string DriveLetter(const std::string& path) {
     return path.substr(0, 1);
+}
+
+double SlashTextDay(const std::string& text) {
+    const auto day = ParseSlashDate(text);
+    return day ? *day : 0;
 }
 
 void AttachChild(TDataSentakuRecArray& rows, const TDataListRec& child) {

@@ -1,7 +1,6 @@
 #include <cstdint>
 
 #include "app/ProductInfo.h"
-#include "calendar/Date.h"
 #include "datalist/DataSentakuListCtl.h"
 #include "datalist/DataSentakuListInternal.h"
 #include "platform/Path.h"
@@ -28,11 +27,6 @@ void Run(FbStatement&& st, const TDataListRec& rec) {
 std::int32_t LockOf(std::int32_t code) {
     const std::int32_t group = GroupId() * 10000;
     return group ? code % group : code;
-}
-
-double ParseDay(const std::string& text) {
-    const auto day = ParseSlashDate(text);
-    return day ? *day : 0;
 }
 
 }  // namespace
@@ -208,8 +202,8 @@ void TDataSentakuListCtl::SetFromDataInfo(const TDataInfomationRec& info, TDataL
     rec.VER_MINOR2 = info.versionMinor2;
     rec.VER_TEXT = info.versionName;
     rec.UPDATE_LOCK = info.updateLock;
-    rec.KISHU = ParseDay(info.kishu);
-    rec.KIMATU = ParseDay(info.kimatu);
+    rec.KISHU = SlashTextDay(info.kishu);
+    rec.KIMATU = SlashTextDay(info.kimatu);
     rec.PeriodText = PeriodTextOf(rec.KISHU, rec.KIMATU);
     rec.DATALOCK = 0;
     if (info.status == kDataStatusLocked && info.operatorCode != 0)

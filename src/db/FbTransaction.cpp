@@ -22,14 +22,17 @@ FbTransaction::FbTransaction(FbAttachment& attachment, FbTransactionKind kind)
 }
 
 FbTransaction::~FbTransaction() {
-    if (handle_) {
-        attachment_.CloseCursors(this);
-        fb::QuietStatus status;
-        handle_->rollback(&status);
-        if (status.failed()) Abandon();
-        handle_ = nullptr;
-    }
+    RollbackQuietly();
     attachment_.Unregister(this);
+}
+
+void FbTransaction::RollbackQuietly() {
+    if (!handle_) return;
+    attachment_.CloseCursors(this);
+    fb::QuietStatus status;
+    handle_->rollback(&status);
+    if (status.failed()) Abandon();
+    handle_ = nullptr;
 }
 
 void FbTransaction::Abandon() {

@@ -29,6 +29,9 @@ public:
     void Start();
     void Commit();
     void Rollback();
+    // Rolls back when active, swallowing errors; a handle that will not roll
+    // back is let go. For cleanup paths that are already reporting an error.
+    void RollbackQuietly();
 
     bool active() const { return handle_ != nullptr; }
     FbTransactionKind kind() const { return kind_; }

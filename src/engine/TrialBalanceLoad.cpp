@@ -242,14 +242,6 @@ void PrepareMedicalTotals(TrialBalanceLoad& load, const std::string& SCODE, std:
     }
 }
 
-void RollbackQuietly(FbTransaction& tx) {
-    if (!tx.active()) return;
-    try {
-        tx.Rollback();
-    } catch (...) {
-    }
-}
-
 }  // namespace
 
 bool LoadTrialBalance(std::span<TBALANCE> balances, std::span<TQSORT> sorts,
@@ -289,11 +281,11 @@ bool LoadTrialBalance(std::span<TBALANCE> balances, std::span<TQSORT> sorts,
         }
         tx.Commit();
     } catch (const EFbError& e) {
-        RollbackQuietly(tx);
+        tx.RollbackQuietly();
         ShowCalcError(e, "試算表読込", false);
         ok = false;
     } catch (const std::exception& e) {
-        RollbackQuietly(tx);
+        tx.RollbackQuietly();
         if (!IsColumnError(e)) throw;
         ShowLines(std::string("試算表読込,") + e.what(), MsgType::Error);
         ok = false;
