@@ -206,7 +206,7 @@ bool IsSjis0208(std::string_view sjis) {
             auto t = static_cast<unsigned char>(sjis[i + 1]);
             if (!IsSjisTrail(t) || !IsJis0208Pair(c, t)) return false;
             ++i;
-        } else if (c == 0x80 || c >= 0xFD) {
+        } else if (c == 0x80 || c == 0xA0 || c >= 0xFD) {
             return false;
         }
     }

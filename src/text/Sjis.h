@@ -40,7 +40,7 @@ std::string Utf8ToSjis(std::string_view utf8);
 // True when every double-byte character is an assigned character of JIS X
 // 0208, i.e. survives the SJIS_0208 character set of the databases. The NEC
 // and IBM extensions of CP932 and the user-defined area are not; neither is a
-// lead byte without its trail, nor a single byte 0x80 or 0xFD-0xFF.
+// lead byte without its trail, nor a single byte 0x80, 0xA0 or 0xFD-0xFF.
 bool IsSjis0208(std::string_view sjis);
 
 }  // namespace rendo

@@ -170,6 +170,7 @@ TEST(SjisTest, Jis0208TellsWhatTheDatabaseCharsetKeeps) {
         {"ab\x8d", false},  // lead at the end
         {"\x8d a", false},  // lead without trail
         {"a\x80", false},
+        {"a\xA0", false},  // just below half-width katakana, unassigned
         {"a\xFD", false},
         {"\x8d\xe0\x87\x40\x96\xb1", false},  // one bad character spoils the text
     };
