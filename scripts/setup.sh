@@ -22,3 +22,14 @@ if [ ${#missing[@]} -gt 0 ]; then
   $APT update
   $APT install --no-install-recommends "${missing[@]}"
 fi
+
+# The embedded engine keeps its lock files in /tmp/firebird, which the
+# firebird group shares; an operator outside the group cannot open the books
+# in stand-alone mode. The user who ran this through sudo joins the group
+# (effective at their next login).
+if [ -n "${SUDO_USER:-}" ] && [ "${SUDO_USER}" != root ] && id "${SUDO_USER}" >/dev/null 2>&1; then
+  if ! id -nG "${SUDO_USER}" | tr ' ' '\n' | grep -qx firebird; then
+    usermod -aG firebird "${SUDO_USER}"
+    echo "setup: ${SUDO_USER} added to the firebird group; log in again for it to take effect"
+  fi
+fi

@@ -1,5 +1,7 @@
 // The command line a parent program passes: none, or exactly one argument of
 // four comma-separated items (parent window, message number, link kind, path).
+// The path is the rest after the third comma, so it may hold commas; a
+// missing or blank path is a wrong argument.
 #pragma once
 
 #include <string>

@@ -1,8 +1,11 @@
 #include "app/LinkRun.h"
 
 #include <exception>
+#include <filesystem>
+#include <system_error>
 
 #include "app/AppEnvironment.h"
+#include "app/LinkTarget.h"
 #include "app/LogonSession.h"
 #include "calendar/MonthArithmetic.h"
 #include "calendar/PeriodSlots.h"
@@ -10,6 +13,7 @@
 #include "controls/Message.h"
 #include "db/CompanyInfo.h"
 #include "db/DataModule.h"
+#include "db/DbErrorReport.h"
 #include "db/FbError.h"
 #include "export/ComDataExport.h"
 #include "export/DataExportError.h"
@@ -36,6 +40,7 @@ const char* kConnectFailed =
 DataSetOpen OpenDataSet(bool* open) {
     auto& env = AppEnvironment();
     TDM& dm = DM();
+    BeginRunErrors();
     *open = dm.fnAccDatConnected(env.hostName, env.dataFolder, true);
     if (!*open) return Ask(kConnectFailed);
     // A refused data set is asked about, then given back.
@@ -69,6 +74,37 @@ DataSetOpen OpenDataSet(bool* open) {
 
 void CloseDataSet() {
     DM().fnAccDatDisconnected(AppEnvironment().dataFolder, true, false);
+}
+
+namespace {
+unsigned g_errorsAtStart = 0;
+}  // namespace
+
+void BeginRunErrors() {
+    g_errorsAtStart = ErrorsShown();
+    ClearDamageReported();
+}
+
+bool RunHadErrors() {
+    return ErrorsShown() != g_errorsAtStart;
+}
+
+bool RunStandsAfterClose(TComDataExport& exp, bool created) {
+    if (!RunHadErrors()) return true;
+    if (created) {
+        std::error_code ec;
+        std::filesystem::remove(exp.linkFilePath, ec);
+        ShowMessage("中間ファイルの作成に失敗しました。\r", MsgType::Error, Btn::Ok);
+    }
+    return false;
+}
+
+void CheckDamageAfterFailure() {
+    if (!DamageReported()) return;
+    ClearDamageReported();
+    const auto& env = AppEnvironment();
+    if (env.dataFolder.empty() || env.dataDamaged) return;
+    DM().CheckDataDamage(env.hostName, env.dataFolder, true, false);
 }
 
 TRunPeriod TakeSelection(TComDataExport& exp) {
@@ -143,11 +179,14 @@ std::vector<std::string> BuildSummary(TComDataExport& exp, const TRunPeriod& p, 
 }
 
 int RunExport(TComDataExport& exp) {
+    if (RunHadErrors() || !AcceptLinkTarget(exp.linkFilePath)) return 4;
     try {
         TXmlSaveDoc doc("1.0", "Shift_JIS", "");
         exp.WriteSystemHeader(doc);
         exp.WriteBasicSection(doc);
         exp.WriteData(doc);
+        // A figure the books could not give is no figure at all.
+        if (RunHadErrors()) return 4;
         doc.SaveToFile(exp.linkFilePath);
         return 1;
     } catch (const EDataExportError& e) {

@@ -26,6 +26,25 @@ DataSetOpen OpenDataSet(bool* open);
 // Closes the open user database, writing its data information.
 void CloseDataSet();
 
+// Every error message shown from the opening of the data set on belongs to
+// the run (OpenDataSet starts the count): a run that reported one fails,
+// whether or not the step that reported it carried on.
+void BeginRunErrors();
+bool RunHadErrors();
+
+// After the data set was given back. An error reported while closing
+// withdraws the link file this run wrote (what it was read from failed), and
+// the run fails: false, the file removed and the failure shown. created
+// says whether the run had written the file.
+bool RunStandsAfterClose(TComDataExport& exporter, bool created);
+
+// After a failed run whose errors said a database file is damaged: the
+// data set is validated and, when damaged, marked in the data list and its
+// data information, so that nobody takes it further. Call it after the data
+// set was given back (closing would otherwise write its state over the mark)
+// and while the system database is still open.
+void CheckDamageAfterFailure();
+
 // The period of a run, as the period panel gives it.
 struct TRunPeriod {
     int startSlot = 0;  // cell indices 0..15
@@ -45,7 +64,9 @@ std::vector<std::string> BuildSummary(TComDataExport& exporter, const TRunPeriod
                                       bool parentMode, const std::string& linkFilePath,
                                       const std::string& documentsFolder);
 
-// Writes the link file: 1 created, 4 failed (the reason was shown).
+// Writes the link file: 1 created, 4 failed (the reason was shown). A target
+// that AcceptLinkTarget refuses is never written, nor is anything written
+// when the run has reported an error.
 int RunExport(TComDataExport& exporter);
 
 }  // namespace rendo

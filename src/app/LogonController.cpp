@@ -58,9 +58,16 @@ void ShowConnectError(const EFbError& e) {
         }
         return;
     }
-    ShowLinesBox(
-        {kConnectFailed, "[例外内容]",
-         "(IBXエラーコード:" + std::to_string(code) + ") " + DescribeFbError(code, e.sqlCode())});
+    std::vector<std::string> lines{
+        kConnectFailed, "[例外内容]",
+        "(IBXエラーコード:" + std::to_string(code) + ") " + DescribeFbError(code, e.sqlCode())};
+    if (const std::string hint = EmbeddedAccessHint(e); !hint.empty()) {
+        // Only the operator's rights can mend this: say how, and keep it in
+        // the log for whoever looks after the computer.
+        lines.push_back(hint);
+        ReportDbError(e, "TLogonBox.DatabaseConnect", "", false);
+    }
+    ShowLinesBox(lines);
 }
 
 std::size_t Utf8Length(std::string_view s) {

@@ -13,6 +13,7 @@
 #include "platform/NamedMutex.h"
 #include "platform/ParentProgram.h"
 #include "text/Sjis.h"
+#include "text/TextRoutines.h"
 
 namespace rendo {
 
@@ -48,18 +49,33 @@ bool StartupController::AcquireInstance() {
     return true;
 }
 
+namespace {
+
+void ShowWrongArgument() {
+    ShowMessage("不正な引数が渡されました。\r\rアプリケーションを強制終了します。", MsgType::Error,
+                Btn::Ok);
+}
+
+}  // namespace
+
 bool StartupController::CreateState(const std::vector<std::string>& args) {
     exitCode = 2;
-    switch (ParseCommandLine(args, cmd_)) {
-        case CommandLineResult::Ok:
-            break;
-        case CommandLineResult::WrongArgumentCount:
-        case CommandLineResult::NotANumber:
-            ShowMessage("不正な引数が渡されました。\r\rアプリケーションを強制終了します。",
-                        MsgType::Error, Btn::Ok);
-            cmd_ = TCommandLine{};
-            return false;
+    TCommandLine cmd;
+    if (ParseCommandLine(args, cmd) != CommandLineResult::Ok) {
+        ShowWrongArgument();
+        return false;
     }
+    return CreateStateFrom(cmd);
+}
+
+bool StartupController::CreateStateFrom(const TCommandLine& cmd) {
+    exitCode = 2;
+    cmd_ = TCommandLine{};
+    if (cmd.parentMode && TrimWide(cmd.linkFilePath).empty()) {
+        ShowWrongArgument();
+        return false;
+    }
+    cmd_ = cmd;
 
     const int loaded = LoadProductInfo(programFilePath_);
     if (loaded == 0) {

@@ -29,6 +29,9 @@ public:
     // The window's creation: command line, product information, exporter,
     // version check. False means: end the process (the message was shown).
     bool CreateState(const std::vector<std::string>& args);
+    // The same with the command line already taken apart (the batch program
+    // has its own options and must not join a path into one argument).
+    bool CreateStateFrom(const TCommandLine& cmd);
     // Fills the environment. False means: end the process (message shown).
     bool InitEnvironment();
     // Frees the exporter (which saves its memory file) and reports exitCode

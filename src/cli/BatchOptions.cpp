@@ -23,6 +23,7 @@ int SortColumnOf(const std::string& name) {
 const char* BatchUsage() {
     return "Usage: orvane-rendo-batch --operator CODE (--data FOLDER | --rec N) [options]\n"
            "       orvane-rendo-batch --operator CODE --list [--sort KEY] [--desc]\n"
+           "       orvane-rendo-batch --operator CODE (--data FOLDER | --rec N) --clear-status\n"
            "\n"
            "Creates the link file of one company data set without the wizard.\n"
            "The password is read from ORVANE_PASSWORD, or asked for on the terminal.\n"
@@ -39,6 +40,10 @@ const char* BatchUsage() {
            "  --desc                  sort the list in descending order\n"
            "                          (without --sort and --desc the list keeps the order\n"
            "                          the operator last chose; a given order is kept)\n"
+           "  --clear-status          clear the state (\"使用中\" and the like) a crashed run\n"
+           "                          left on the data set, and make no link file; allowed\n"
+           "                          to the operator recorded in the state, or one who\n"
+           "                          may use all data\n"
            "  --end-slot N            last cell of the period (default: the year end)\n"
            "  --tax inclusive|exclusive  consumption-tax mode (default: the company's)\n"
            "  --out FILE              link file; a bare name goes to the Documents folder\n"
@@ -46,7 +51,9 @@ const char* BatchUsage() {
            "  --summary               print the summary before the export\n"
            "  --help                  this text\n"
            "\n"
-           "Exit status: 0 created, 1 cancelled, 2 failed.\n";
+           "Exit status: 0 created (or cleared), 1 cancelled, 2 failed.\n"
+           "SIGINT or SIGTERM cancels the run: the data set is given back and the operator\n"
+           "logged off; a second signal ends the program at once.\n";
 }
 
 bool ParseBatchOptions(const std::vector<std::string>& args, TBatchOptions& out,
@@ -72,6 +79,8 @@ bool ParseBatchOptions(const std::vector<std::string>& args, TBatchOptions& out,
             out.summary = true;
         } else if (a == "--list") {
             out.list = true;
+        } else if (a == "--clear-status") {
+            out.clearStatus = true;
         } else if (a == "--desc") {
             out.descending = true;
             sorted = true;
@@ -142,6 +151,10 @@ bool ParseBatchOptions(const std::vector<std::string>& args, TBatchOptions& out,
         return false;
     }
     out.sortGiven = sorted;
+    if (out.list && out.clearStatus) {
+        error = "--list and --clear-status exclude each other";
+        return false;
+    }
     if (out.list) {
         if (data || out.rec) {
             error = "--list takes neither --data nor --rec";

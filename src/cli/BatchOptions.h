@@ -13,9 +13,10 @@ struct TBatchOptions {
     bool server = false;
     std::string operatorCode;
     std::string dataFolder;
-    std::optional<int> rec;  // a parent row of the data list, instead of dataFolder
-    bool list = false;       // print the data list instead of running the export
-    int sortColumn = 0;      // column of the selection grid the list is sorted by
+    std::optional<int> rec;    // a parent row of the data list, instead of dataFolder
+    bool list = false;         // print the data list instead of running the export
+    bool clearStatus = false;  // clear the data set's stale state instead of the export
+    int sortColumn = 0;        // column of the selection grid the list is sorted by
     bool descending = false;
     bool sortGiven = false;      // --sort or --desc; otherwise the operator's stored order
     std::optional<int> endSlot;  // a cell index of the period panel

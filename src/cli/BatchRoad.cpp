@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/AppEnvironment.h"
+#include "app/DataStatusClear.h"
 #include "app/LinkRun.h"
 #include "app/LogonController.h"
 #include "app/LogonSession.h"
@@ -23,6 +24,7 @@
 #include "db/LoadGengo.h"
 #include "db/SettingsRegistrySysDef.h"
 #include "export/ComDataExport.h"
+#include "platform/CancelSignals.h"
 #include "platform/Path.h"
 #include "text/Sjis.h"
 
@@ -98,38 +100,81 @@ class Road {
 public:
     Road(const std::string& program, const TBatchOptions& o) : app_(program), o_(o) {}
 
+    // Every way out of a run passes the closing sequence, also an exception
+    // that nothing below caught.
     int Run(const std::function<std::string()>& password) {
-        if (!app_.AcquireInstance()) return 2;
-        std::vector<std::string> args;
+        try {
+            Walk(password);
+        } catch (const std::exception& e) {
+            Unexpected(e.what());
+        } catch (...) {
+            Unexpected("unknown exception");
+        }
+        try {
+            return Finish();
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "orvane-rendo-batch: %s\n", e.what());
+        } catch (...) {
+        }
+        return app_.exitCode == 1 ? 1 : 2;
+    }
+
+private:
+    void Unexpected(const std::string& what) {
+        ShowMessage("予期しないエラーが発生しました。\r" + what, MsgType::Error, Btn::Ok);
+        app_.exitCode = 2;
+    }
+
+    // A signal asked the run to stop: it ends as cancelled.
+    bool Cancelled() {
+        if (!platform::CancelRequested()) return false;
+        app_.exitCode = 1;
+        return true;
+    }
+
+    void Walk(const std::function<std::string()>& password) {
+        if (!app_.AcquireInstance()) return;
         // A link kind stands for the parent's third item, so the outcome is
         // also reported as the parent would hear it.
-        if (o_.linkKind != 0)
-            args.push_back("0,0," + std::to_string(o_.linkKind) + "," + o_.outFile);
-        if (!app_.CreateState(args) || !app_.InitEnvironment()) return Finish();
+        TCommandLine cmd;
+        if (o_.linkKind != 0) {
+            cmd.parentMode = true;
+            cmd.linkKind = o_.linkKind;
+            cmd.linkFilePath = o_.outFile;
+        }
+        if (!app_.CreateStateFrom(cmd) || !app_.InitEnvironment()) return;
+        SetInUseHint(
+            "前回、異常終了した場合は --clear-status "
+            "を付けて実行し、データの状態をクリアして下さい。");
 
         TDM& dm = DM();
         InstallDataUseRecording(dm);
         InstallDataListUpdate(dm);
-        if (!Logon(password)) return Finish();
+        if (Cancelled() || !Logon(password)) return;
         if (!fnGetSysDef()) {
             DeleteLogonInfo();
             loggedOn_ = false;
-            return Finish();
+            return;
         }
         LoadGengo();
+        if (Cancelled()) return;
 
         if (o_.list) {
             PrintList();
             app_.exitCode = 0;
-            return Finish();
+            return;
         }
-        if (!OpenData()) return Finish();
+        if (o_.clearStatus) {
+            ClearStatus();
+            return;
+        }
+        if (!OpenData() || Cancelled()) return;
         TRunPeriod period = TakeSelection(*app_.exporter());
         if (o_.endSlot) {
             if (*o_.endSlot < period.startSlot || *o_.endSlot > period.lastSlot) {
                 Fail("--end-slot は " + std::to_string(period.startSlot) + " から " +
                      std::to_string(period.lastSlot) + " までの値を指定して下さい。");
-                return Finish();
+                return;
             }
             period.endSlot = *o_.endSlot;
         }
@@ -140,27 +185,55 @@ public:
         if (!parentMode && out.empty()) out = app_.exporter()->linkFilePath;
         if (!parentMode && TrimOut(out).empty()) {
             Fail("中間ﾌｧｲﾙが指定されていません。\r指定してから[次へ]をｸﾘｯｸしてください。\r");
-            return Finish();
+            return;
         }
         const auto lines =
             BuildSummary(*app_.exporter(), period, parentMode, out, app_.documentsFolder());
         if (o_.summary)
             for (const auto& l : lines) std::printf("%s\n", l.c_str());
         std::fflush(stdout);
+        if (Cancelled()) return;
 
         if (RunExport(*app_.exporter()) == 1) {
-            if (!parentMode)
-                ShowMessage("中間ファイルが作成されました。\r" + app_.exporter()->linkFilePath,
-                            MsgType::Information, Btn::Ok);
+            created_ = true;
             app_.exitCode = 0;
         } else {
             ShowMessage("中間ファイルの作成に失敗しました。\r", MsgType::Error, Btn::Ok);
             app_.exitCode = 2;
         }
-        return Finish();
     }
 
-private:
+    void ClearStatus() {
+        std::string folder;
+        if (!ChosenFolder(folder)) return;
+        switch (ClearDataStatus(folder)) {
+            case StatusClear::Cleared:
+                ShowMessage("データの状態をクリアしました。\r" + folder, MsgType::Information,
+                            Btn::Ok);
+                app_.exitCode = 0;
+                return;
+            case StatusClear::AlreadyFree:
+                ShowMessage("このデータの状態はクリアする必要がありません。\r" + folder,
+                            MsgType::Information, Btn::Ok);
+                app_.exitCode = 0;
+                return;
+            case StatusClear::Damaged:
+                Fail("破損しているデータの状態はクリアできません。\r" + folder);
+                return;
+            case StatusClear::Unreadable:
+                Fail("このフォルダには財務データがありません。\r" + folder);
+                return;
+            case StatusClear::NotAllowed:
+                Fail(
+                    "このデータは他のオペレータが使用中です。状態をクリアする権限がありません。\r" +
+                    folder);
+                return;
+            case StatusClear::Failed:
+                Fail("データの状態をクリアできませんでした。\r" + folder);
+                return;
+        }
+    }
+
     static std::string TrimOut(const std::string& s) {
         const auto b = s.find_first_not_of(" \t");
         return b == std::string::npos ? std::string() : s.substr(b);
@@ -255,14 +328,20 @@ private:
     }
 
     // The closing sequence: the user database (writing its data
-    // information), the shared data set back to the server, the logoff, the
-    // system database, the parent.
+    // information), the damage check after a failure that pointed to it, the
+    // shared data set back to the server, the logoff, the system database,
+    // the parent. A run whose closing reported an error does not stand.
     int Finish() {
         TDM& dm = DM();
         if (open_) {
             CloseDataSet();
             open_ = false;
+            if (!RunStandsAfterClose(*app_.exporter(), created_)) app_.exitCode = 2;
+            if (app_.exitCode == 0 && created_ && !app_.commandLine().parentMode)
+                ShowMessage("中間ファイルが作成されました。\r" + app_.exporter()->linkFilePath,
+                            MsgType::Information, Btn::Ok);
         }
+        if (app_.exitCode == 2 && loggedOn_) CheckDamageAfterFailure();
         if (chosen_ && loggedOn_) {
             // Gives 0 without storing for a damaged data set.
             StoreSharedData(List());
@@ -285,7 +364,8 @@ private:
     const TBatchOptions& o_;
     bool loggedOn_ = false;
     bool open_ = false;
-    bool chosen_ = false;  // dataFolder names the data set of this run
+    bool chosen_ = false;   // dataFolder names the data set of this run
+    bool created_ = false;  // this run wrote the link file
     std::unique_ptr<TDataSentakuListCtl> list_;
 };
 

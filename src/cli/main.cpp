@@ -10,6 +10,7 @@
 
 #include "cli/BatchOptions.h"
 #include "cli/BatchRoad.h"
+#include "platform/CancelSignals.h"
 #include "platform/SpecialFolders.h"
 
 namespace {
@@ -38,16 +39,27 @@ std::string ReadPassword() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
-    rendo::TBatchOptions options;
-    std::string error;
-    if (!rendo::ParseBatchOptions(args, options, error)) {
-        std::fprintf(stderr, "orvane-rendo-batch: %s\n\n%s", error.c_str(), rendo::BatchUsage());
-        return 2;
+    // Before anything starts a thread: the signals then reach only the
+    // watcher, and the road looks at the request between its steps.
+    rendo::platform::InstallCancelSignals(nullptr, 1);
+    try {
+        std::vector<std::string> args(argv + 1, argv + argc);
+        rendo::TBatchOptions options;
+        std::string error;
+        if (!rendo::ParseBatchOptions(args, options, error)) {
+            std::fprintf(stderr, "orvane-rendo-batch: %s\n\n%s", error.c_str(),
+                         rendo::BatchUsage());
+            return 2;
+        }
+        if (options.help) {
+            std::fputs(rendo::BatchUsage(), stdout);
+            return 0;
+        }
+        return rendo::RunBatch(rendo::platform::ProgramFilePath(), options, ReadPassword);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "orvane-rendo-batch: %s\n", e.what());
+    } catch (...) {
+        std::fprintf(stderr, "orvane-rendo-batch: unknown exception\n");
     }
-    if (options.help) {
-        std::fputs(rendo::BatchUsage(), stdout);
-        return 0;
-    }
-    return rendo::RunBatch(rendo::platform::ProgramFilePath(), options, ReadPassword);
+    return 2;
 }

@@ -58,6 +58,10 @@ public:
 IMessenger* SetMessenger(IMessenger* messenger);
 
 int ShowMessage(const std::string& text, MsgType type, unsigned buttons = Btn::Ok);
+// How many error messages this process has shown. A run compares it before
+// and after its steps: an error reported anywhere fails the run, also where
+// the step that reported it carried on.
+unsigned ErrorsShown();
 
 // The caption of a kind: "警告", "エラー", "情報", "確認".
 const char* MsgCaption(MsgType type);

@@ -6,6 +6,7 @@
 #include "app/ProductInfo.h"
 #include "controls/Message.h"
 #include "db/DataInfomation.h"
+#include "db/DataInfomationFile.h"
 #include "db/DataModule.h"
 #include "platform/Path.h"
 #include "text/Sjis.h"
@@ -30,7 +31,17 @@ bool Accepted(int status) {
 
 const char* kNoData = "このフォルダには財務データがありません。\r";
 
+std::string& InUseHint() {
+    static std::string hint =
+        "前回、異常終了した場合は情報ボタンを押してデータの状態をクリアして下さい。";
+    return hint;
+}
+
 }  // namespace
+
+void SetInUseHint(std::string text) {
+    InUseHint() = std::move(text);
+}
 
 std::string StatusText(int status) {
     static const char* const texts[] = {"－",     "－",         "使用中",   "データロック中",
@@ -51,6 +62,12 @@ int CheckDataUsage(const std::string& path, bool report) {
     TDataInfomationRec rec;
     info.ReadDataInfo(path, rec);
     const int status = rec.status;
+    if (status == 0 && report && AppEnvironment().connectionMode == 0) {
+        // Otherwise the refusal would come without a reason.
+        ShowMessage("データの情報ファイルを読み込めませんでした。\r" + DataInfoFilePath(path),
+                    MsgType::Warning, Btn::Ok);
+        return status;
+    }
     if (status == 0 || status == 10 || Accepted(status)) return status;
     if (report) {
         const int group = AppEnvironment().groupId * 10000;
@@ -59,8 +76,7 @@ int CheckDataUsage(const std::string& path, bool report) {
                            "\r\r【オペレータ】\r　" + std::to_string(opcode) +
                            "\r\r【オペレータ名】\r　" + SjisToUtf8(rec.operatorName) +
                            "\r\rこのデータは、" + StatusText(status) + "のため処理が行えません。";
-        if (status == 2)
-            text += "\r前回、異常終了した場合は情報ボタンを押してデータの状態をクリアして下さい。";
+        if (status == 2) text += "\r" + InUseHint();
         ShowMessage(text, MsgType::Warning, Btn::Ok);
     }
     return status;

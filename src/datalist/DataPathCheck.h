@@ -13,8 +13,14 @@ std::string StatusText(int status);
 // The folder's state as the selection sees it: 0 no user database (with
 // report: "このフォルダには財務データがありません。"), an accepted state (1, or
 // 1 and 2 in client/server mode), 10 damaged, or another state (with
-// report: shown in the status box).
+// report: shown in the status box). An information file that cannot be
+// read gives 0; with report that is said too.
 int CheckDataUsage(const std::string& path, bool report);
+
+// The last line of the status box for a data set left in use ("前回、異常
+// 終了した場合は…"). The wizard points to its "情報" button; a front end
+// without one names its own way to clear the state.
+void SetInUseHint(std::string text);
 
 // 1 usable, 0 the database file is gone, -1 refused (the reason was shown),
 // -2 blank path, -3 damaged.

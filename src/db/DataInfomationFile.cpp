@@ -1,9 +1,11 @@
 #include "db/DataInfomationFile.h"
 
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 
 #include "app/ProductInfo.h"
+#include "platform/FileRead.h"
 #include "platform/IniFile.h"
 #include "platform/Path.h"
 #include "text/MojiBunkatu.h"
@@ -13,17 +15,38 @@ namespace rendo {
 namespace {
 
 // StrToIntDef: surrounding blanks allowed, anything else gives the default.
-std::int32_t ToInt(const std::string& text, std::int32_t def) {
+// A number too large for the field is not taken in part: it makes the file
+// unreadable (a STATUS of 257 must not read as 1, free).
+std::int32_t ToInt(const std::string& text, std::int32_t def, std::int64_t lo, std::int64_t hi,
+                   bool& inRange) {
     std::size_t b = text.find_first_not_of(" \t");
     std::size_t e = text.find_last_not_of(" \t");
     if (b == std::string::npos) return def;
     const char* first = text.data() + b;
     const char* last = text.data() + e + 1;
     if (*first == '+') ++first;
-    std::int32_t value = 0;
+    std::int64_t value = 0;
     auto [ptr, ec] = std::from_chars(first, last, value);
-    return (ec == std::errc() && ptr == last) ? value : def;
+    if (ec == std::errc::result_out_of_range && ptr == last) {
+        inRange = false;
+        return def;
+    }
+    if (ec != std::errc() || ptr != last) return def;
+    if (value < lo || value > hi) {
+        inRange = false;
+        return def;
+    }
+    return static_cast<std::int32_t>(value);
 }
+
+bool BlankFile(const std::string& path) {
+    std::string bytes;
+    if (platform::ReadWholeFile(path, bytes) != platform::FileRead::Read) return true;
+    return bytes.find_first_not_of(" \t\r\n") == std::string::npos;
+}
+
+constexpr std::int64_t kInt32Min = INT32_MIN;
+constexpr std::int64_t kInt32Max = INT32_MAX;
 
 std::string Str(std::int64_t n) {
     return std::to_string(n);
@@ -95,13 +118,20 @@ bool LoadDataInfoFile(const std::string& path, TDataInfomationRec& rec) {
     if (!ini.Load()) return false;
     const std::string s = kDataStsSection;
     const std::string i = kDataInfoSection;
+    // Something that is not the product's file at all (its bytes read as
+    // neither section) is unreadable, not a file of defaults.
+    if (!ini.HasSection(s) && !ini.HasSection(i) && !BlankFile(path)) return false;
+    bool inRange = true;
     auto num = [&](const std::string& section, const char* key, std::int32_t def) {
-        return ToInt(ini.Read(section, key), def);
+        return ToInt(ini.Read(section, key), def, kInt32Min, kInt32Max, inRange);
     };
-    rec.status = static_cast<std::uint8_t>(num(s, "STATUS", kDataStatusFree));
+    auto byte = [&](const std::string& section, const char* key, std::uint8_t def) {
+        return static_cast<std::uint8_t>(ToInt(ini.Read(section, key), def, 0, 255, inRange));
+    };
+    rec.status = byte(s, "STATUS", kDataStatusFree);
     rec.operatorCode = num(s, "OPCODE", 0);
     rec.operatorName = ini.Read(s, "OPERATOR");
-    rec.shareStatus = static_cast<std::uint8_t>(num(s, "SHARE_STATUS", kShareStatusHome));
+    rec.shareStatus = byte(s, "SHARE_STATUS", kShareStatusHome);
     rec.shareOperatorCode = num(s, "SHARE_OPCODE", 0);
     rec.shareOperatorName = ini.Read(s, "SHARE_OPERATOR");
     rec.updateLock = num(s, "UPDATE_LOCK", 0);
@@ -126,15 +156,15 @@ bool LoadDataInfoFile(const std::string& path, TDataInfomationRec& rec) {
     if (!version.empty()) {
         TMojiBunkatu parts('.');
         parts.Split(version);
-        rec.versionMajor = ToInt(parts.Part(0), 0);
-        rec.versionMinor1 = ToInt(parts.Part(1), 0);
-        rec.versionMinor2 = ToInt(parts.Part(2), 0);
+        rec.versionMajor = ToInt(parts.Part(0), 0, kInt32Min, kInt32Max, inRange);
+        rec.versionMinor1 = ToInt(parts.Part(1), 0, kInt32Min, kInt32Max, inRange);
+        rec.versionMinor2 = ToInt(parts.Part(2), 0, kInt32Min, kInt32Max, inRange);
     }
     rec.versionName = ini.Read(i, "VERSION2");
-    rec.gassanKbn = static_cast<std::uint8_t>(num(i, "GASSANKBN", 0));
-    rec.useMyNumber = static_cast<std::uint8_t>(num(i, "USEMYNUMBER", 0));
+    rec.gassanKbn = byte(i, "GASSANKBN", 0);
+    rec.useMyNumber = byte(i, "USEMYNUMBER", 0);
     if (rec.dataListName.empty()) rec.dataListName = rec.shougou;
-    return true;
+    return inRange;
 }
 
 bool SaveDataInfoFile(const std::string& path, const std::string& section,

@@ -19,7 +19,8 @@ std::string DataFilePath(const std::string& folder);
 std::string DataInfoFilePath(const std::string& folder);
 
 // Fills rec from the file (the caller clears it first). Missing file,
-// section or key: defaults. False only when the file cannot be read.
+// section or key: defaults. False when the file cannot be read, holds
+// neither section, or holds a number out of its field's range.
 bool LoadDataInfoFile(const std::string& path, TDataInfomationRec& rec);
 
 // Rewrites one section (kDataStsSection or kDataInfoSection) or, with an

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <fstream>
 
@@ -17,6 +18,7 @@ namespace rendo {
 namespace {
 
 bool g_terminating = false;
+bool g_damageReported = false;
 std::function<void()> g_terminateRequest;
 
 constexpr const char* kEndNotice =
@@ -28,6 +30,8 @@ constexpr const char* kDisconnected =
     "何らかの原因でネットワークが物理的に切断されている か Firebirdサービス(RDBMS)との通信が切断"
     "されました。";
 constexpr int kForcedCloses = 5;
+// "operating system call failed": for the embedded engine, mostly its lock folder.
+constexpr int isc_sys_request = 335544373;
 
 void RequestTerminate() {
     if (g_terminateRequest) g_terminateRequest();
@@ -122,6 +126,26 @@ void Reconnect() {
 
 }  // namespace
 
+bool IsDamageError(const EFbError& error) {
+    switch (error.engineCode()) {
+        case isc_bug_check:  // internal consistency check
+        case 335544335:      // database file appears corrupt
+        case 335544649:      // bad checksum
+        case 335545043:      // a page of garbage reads as encrypted
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool DamageReported() {
+    return g_damageReported;
+}
+
+void ClearDamageReported() {
+    g_damageReported = false;
+}
+
 bool DbTerminating() {
     return g_terminating;
 }
@@ -132,6 +156,15 @@ void ClearDbTerminating() {
 
 void SetTerminateRequest(std::function<void()> request) {
     g_terminateRequest = std::move(request);
+}
+
+std::string EmbeddedAccessHint(const EFbError& error) {
+    if (error.engineCode() != isc_sys_request || AppEnvironment().connectionMode != 0) return {};
+    const char* lockFolder = std::getenv("FIREBIRD_LOCK");
+    const std::string folder = lockFolder && *lockFolder ? lockFolder : "/tmp/firebird";
+    return "Firebirdのロックフォルダ(" + folder +
+           ")を使用する権限がありません。\rこのユーザーを firebird グループに加えてから"
+           "ログインし直して下さい。（例: sudo usermod -aG firebird ユーザー名）";
 }
 
 std::vector<std::string> DbErrorLogLines(const EFbError& error, const std::string& location) {
@@ -146,11 +179,16 @@ std::vector<std::string> DbErrorLogLines(const EFbError& error, const std::strin
                   error.sqlCode());
     std::string second = "Error=" + Utf8ToSjis(location) + code + Utf8ToSjis(Description(error)) +
                          "," + MessageSjis(error);
-    return {first, second};
+    std::string hint = EmbeddedAccessHint(error);
+    if (hint.empty()) return {first, second};
+    for (char& c : hint)
+        if (c == '\r') c = ' ';
+    return {first, second, "Hint=" + Utf8ToSjis(hint)};
 }
 
 void ReportDbError(const EFbError& error, const std::string& location,
                    const std::string& messageUtf8, bool reconnect) {
+    if (IsDamageError(error)) g_damageReported = true;
     if (g_terminating) {
         RequestTerminate();
         return;
@@ -175,6 +213,8 @@ void ReportDbError(const EFbError& error, const std::string& location,
         } else if (!IsConnectionLost(error.engineCode())) {
             std::string detail = "IBXエラーコード:" + std::to_string(error.engineCode()) + "\r" +
                                  MessageUtf8(error) + "\r" + Description(error);
+            if (const std::string hint = EmbeddedAccessHint(error); !hint.empty())
+                detail += "\r\r" + hint;
             ShowErrorDetail(message, detail, MsgType::Error);
         }
     }

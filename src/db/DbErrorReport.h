@@ -19,6 +19,13 @@ namespace rendo {
 void ReportDbError(const EFbError& error, const std::string& location,
                    const std::string& messageUtf8, bool reconnect);
 
+// An error that says a database file is damaged (a corrupt or unreadable
+// page, a bad checksum, a failed consistency check).
+bool IsDamageError(const EFbError& error);
+// Whether ReportDbError has reported such an error since the last clear.
+bool DamageReported();
+void ClearDamageReported();
+
 // Set once the program has to end; from then on the reporter only asks
 // again for the end. Never cleared during a run.
 bool DbTerminating();
@@ -28,7 +35,14 @@ void ClearDbTerminating();
 // road. Without one, nothing happens beyond the flag.
 void SetTerminateRequest(std::function<void()> request);
 
-// The two lines one database error leaves in the log, in Shift_JIS.
+// What an operator can do about an error of the embedded engine that is a
+// matter of this computer's rights (the engine's lock folder is shared with
+// the accounting product and open to the firebird group only). UTF-8, empty
+// for any other error.
+std::string EmbeddedAccessHint(const EFbError& error);
+
+// The two lines one database error leaves in the log, in Shift_JIS, and a
+// third with EmbeddedAccessHint when there is one.
 std::vector<std::string> DbErrorLogLines(const EFbError& error, const std::string& location);
 
 // The error box of the balance computation; its lines are also saved as

@@ -2,21 +2,13 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
-#include <filesystem>
 #include <stdexcept>
 #include <system_error>
 #include <utility>
 
-#ifdef _WIN32
-#include <io.h>
-#include <process.h>
-#else
-#include <unistd.h>
-#endif
-
+#include "platform/FileTarget.h"
 #include "text/Sjis.h"
 
 namespace rendo {
@@ -90,6 +82,9 @@ char* WriteEscaped(char* p, std::string_view s, unsigned char kind) {
                 ref = "&quot;";
                 break;
             default:
+                // XML 1.0 cannot hold the other control characters, not even
+                // as references: a reader would refuse the whole file.
+                if (c != '\t' && c != '\n' && c != '\r') continue;
                 *p++ = '&';
                 *p++ = '#';
                 *p++ = static_cast<char>('0' + c / 10);
@@ -102,26 +97,22 @@ char* WriteEscaped(char* p, std::string_view s, unsigned char kind) {
     return p;
 }
 
+// A value as the nodes keep it: up to a NUL byte, without the control
+// characters that WriteEscaped leaves out.
+std::string NodeValue(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (const char ch : s.substr(0, s.find('\0'))) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c >= 0x20 || ch == '\t' || ch == '\n' || ch == '\r') out += ch;
+    }
+    return out;
+}
+
 void AppendEscaped(std::string& out, std::string_view s, unsigned char kind) {
     const std::size_t at = out.size();
     out.resize(at + kXmlEscapeGrowth * s.size());
     out.resize(static_cast<std::size_t>(WriteEscaped(out.data() + at, s, kind) - out.data()));
-}
-
-int ProcessId() {
-#ifdef _WIN32
-    return _getpid();
-#else
-    return static_cast<int>(getpid());
-#endif
-}
-
-bool SyncToDisk(std::FILE* f) {
-#ifdef _WIN32
-    return _commit(_fileno(f)) == 0;
-#else
-    return fsync(fileno(f)) == 0;
-#endif
 }
 
 }  // namespace
@@ -141,7 +132,7 @@ TXmlNode TXmlSaveDoc::CreateRoot(std::string_view name, std::string_view namespa
     doc_.reset();
     raw_.clear();
     TXmlNode root = doc_.append_child(std::string(name).c_str());
-    if (!namespaceUri.empty()) root.append_attribute("xmlns") = std::string(namespaceUri).c_str();
+    if (!namespaceUri.empty()) root.append_attribute("xmlns") = NodeValue(namespaceUri).c_str();
     return root;
 }
 
@@ -157,14 +148,14 @@ TXmlNode TXmlSaveDoc::AddElement(TXmlNode parent, std::string_view name, std::st
     if (!parent) throw std::logic_error("XML document has no root element");
     TXmlNode node = parent.append_child(std::string(name).c_str());
     if (!attrName.empty())
-        node.append_attribute(std::string(attrName).c_str()) = std::string(attrValue).c_str();
+        node.append_attribute(std::string(attrName).c_str()) = NodeValue(attrValue).c_str();
     return node;
 }
 
 void TXmlSaveDoc::AddTextElement(TXmlNode parent, std::string_view name, std::string_view text,
                                  std::string_view attrName, std::string_view attrValue) {
     TXmlNode node = AddElement(parent, name, attrName, attrValue);
-    if (!text.empty()) node.append_child(pugi::node_pcdata).set_value(std::string(text).c_str());
+    if (!text.empty()) node.append_child(pugi::node_pcdata).set_value(NodeValue(text).c_str());
 }
 
 char* TXmlRawBuffer::Room(std::size_t n) {
@@ -254,38 +245,11 @@ void TXmlSaveDoc::SaveToFile(const std::string& path) const {
     std::size_t elementsAt = 0;
     const std::string dom = SerializeDom(elementsAt);
     const std::vector<std::string_view> pieces = Pieces(dom, elementsAt);
-    static std::atomic<unsigned> counter{0};
-
-    std::string tmp;
-    std::FILE* f = nullptr;
-    int err = 0;
-    for (int attempt = 0; attempt < 100 && !f; ++attempt) {
-        tmp = path + "." + std::to_string(ProcessId()) + "-" + std::to_string(counter++) + ".tmp";
-        f = std::fopen(tmp.c_str(), "wbx");
-        err = errno;
-        if (!f && err != EEXIST) break;
-    }
-    if (!f) throw std::system_error(err, std::generic_category(), "cannot create " + tmp);
-
-    bool ok = true;
-    for (std::string_view p : pieces) ok = ok && std::fwrite(p.data(), 1, p.size(), f) == p.size();
-    ok = ok && std::fflush(f) == 0 && SyncToDisk(f);
-    err = errno;
-    if (std::fclose(f) != 0 && ok) {
-        ok = false;
-        err = errno;
-    }
-    std::error_code ec;
-    if (!ok) {
-        std::filesystem::remove(tmp, ec);
-        throw std::system_error(err, std::generic_category(), "cannot write " + path);
-    }
-    std::filesystem::rename(tmp, path, ec);
-    if (ec) {
-        std::error_code ignored;
-        std::filesystem::remove(tmp, ignored);
-        throw std::system_error(ec, "cannot replace " + path);
-    }
+    platform::ReplaceFile(path, [&](std::FILE* f) {
+        for (std::string_view p : pieces)
+            if (std::fwrite(p.data(), 1, p.size(), f) != p.size()) return false;
+        return true;
+    });
 }
 
 char* WriteXmlText(char* p, std::string_view text) {

@@ -2,7 +2,8 @@
 // a root and nested elements with text and at most one attribute each.
 //
 // Names, texts and attribute values are Shift_JIS bytes and enter the
-// document unchanged; the serializer only escapes them. The saved file is the
+// document unchanged; the serializer only escapes them (and leaves out the
+// control characters XML 1.0 cannot hold, see AppendXmlText). The saved file is the
 // declaration, CR LF, the root without any whitespace between elements, and
 // CR LF.
 #pragma once
@@ -73,9 +74,9 @@ public:
 
     // The whole file as bytes.
     std::string SaveToString() const;
-    // Writes the file in one piece: a temporary file beside path is written
-    // and then renamed over path, so a failed save leaves any existing file
-    // as it was. Throws std::system_error on failure.
+    // Writes the file in one piece (platform::ReplaceFile): a failed save
+    // leaves any existing file as it was, a link is followed to its target,
+    // and a special file is refused. Throws std::system_error on failure.
     void SaveToFile(const std::string& path) const;
 
 private:
@@ -91,8 +92,9 @@ private:
 };
 
 // Text and attribute values as the document escapes them: "&" and "<"
-// always, ">" in text, the double quote in attributes, and control
-// characters as "&#NN;" (tab, CR and LF stay in text). Other bytes, Shift_JIS
+// always, ">" in text, the double quote in attributes, and tab, CR and LF as
+// "&#NN;" in attributes (they stay as they are in text). Other control
+// characters are left out: XML 1.0 cannot hold them. Other bytes, Shift_JIS
 // trail bytes among them, pass unchanged; a NUL byte ends the value.
 void AppendXmlText(std::string& out, std::string_view text);
 void AppendXmlAttribute(std::string& out, std::string_view value);

@@ -1,14 +1,43 @@
 #include "platform/IniFile.h"
 
 #include <SimpleIni.h>
-#include <unistd.h>
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+
+#include "platform/FileRead.h"
+#include "platform/FileTarget.h"
 
 namespace rendo {
+namespace {
+
+std::string OneLine(std::string text) {
+    for (char& c : text)
+        if (c == '\r' || c == '\n') c = ' ';
+    return text;
+}
+
+// A line that opens a section and never closes it is no section, and the
+// reader skips it; but the keys below it would be filed under a name running
+// from the bracket to the next key, which grows by a line at every save.
+// Blanked, the line is skipped and its keys stay in the section above.
+void BlankUnclosedSections(std::string& bytes) {
+    auto lineEnd = [&](std::size_t at) {
+        const std::size_t end = bytes.find_first_of("\r\n", at);
+        return end == std::string::npos ? bytes.size() : end;
+    };
+    // The reader drops a UTF-8 signature before it looks at the first line.
+    const std::size_t start = bytes.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+    for (std::size_t at = start; at < bytes.size(); at = lineEnd(at) + 1) {
+        at = bytes.find_first_not_of(" \t", at);
+        if (at == std::string::npos) break;
+        if (bytes[at] != '[') continue;
+        const std::size_t end = lineEnd(at);
+        const std::size_t close = bytes.find(']', at);
+        if (close == std::string::npos || close > end) bytes.replace(at, end - at, end - at, ' ');
+    }
+}
+
+}  // namespace
 
 struct IniFile::Impl {
     CSimpleIniA ini{false, false, false};
@@ -22,20 +51,26 @@ IniFile::~IniFile() = default;
 
 bool IniFile::Load() {
     impl_->ini.Reset();
-    std::ifstream in(path_, std::ios::binary);
-    if (!in) {
-        std::error_code ec;
-        return !std::filesystem::exists(path_, ec);
+    std::string bytes;
+    switch (platform::ReadWholeFile(path_, bytes)) {
+        case platform::FileRead::Missing:
+            return true;
+        case platform::FileRead::Unreadable:
+            return false;
+        case platform::FileRead::Read:
+            break;
     }
-    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) return false;
     if (!bytes.empty()) crlf_ = bytes.find("\r\n") != std::string::npos;
+    BlankUnclosedSections(bytes);
     return impl_->ini.LoadData(bytes) >= 0;
 }
 
 bool IniFile::Save() {
     std::string out;
     if (impl_->ini.Save(out) < 0) return false;
+    // A first key that starts with the bytes of a UTF-8 signature would be
+    // read back without them.
+    if (out.starts_with("\xEF\xBB\xBF")) out.insert(out.begin(), '\n');
     if (crlf_) {
         std::string conv;
         conv.reserve(out.size() + out.size() / 16);
@@ -45,19 +80,11 @@ bool IniFile::Save() {
         }
         out.swap(conv);
     }
-    const std::string tmp = path_ + ".tmp";
-    {
-        std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-        if (!f) return false;
-        f.write(out.data(), static_cast<std::streamsize>(out.size()));
-        f.flush();
-        if (!f) {
-            std::remove(tmp.c_str());
-            return false;
-        }
-    }
-    if (std::rename(tmp.c_str(), path_.c_str()) != 0) {
-        std::remove(tmp.c_str());
+    try {
+        platform::ReplaceFile(path_, [&](std::FILE* f) {
+            return std::fwrite(out.data(), 1, out.size(), f) == out.size();
+        });
+    } catch (const std::exception&) {
         return false;
     }
     return true;
@@ -78,10 +105,13 @@ bool IniFile::HasKey(const std::string& section, const std::string& key) const {
 }
 
 void IniFile::Write(const std::string& section, const std::string& key, const std::string& value) {
-    impl_->ini.SetValue(section.c_str(), key.c_str(), value.c_str());
+    // A line break in a value would start a line, or a section, of its own.
+    impl_->ini.SetValue(OneLine(section).c_str(), OneLine(key).c_str(), OneLine(value).c_str());
 }
 
-void IniFile::EraseSection(const std::string& section) { impl_->ini.Delete(section.c_str(), nullptr); }
+void IniFile::EraseSection(const std::string& section) {
+    impl_->ini.Delete(section.c_str(), nullptr);
+}
 
 void IniFile::DeleteKey(const std::string& section, const std::string& key) {
     impl_->ini.Delete(section.c_str(), key.c_str());

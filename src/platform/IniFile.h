@@ -16,15 +16,17 @@ public:
     IniFile(const IniFile&) = delete;
     IniFile& operator=(const IniFile&) = delete;
 
-    // Reads the file; false when it cannot be read. A missing file reads empty.
+    // Reads the file; false when it cannot be read (or is not a regular
+    // file). A missing file reads empty.
     bool Load();
-    // Writes the file whole (through a temporary file renamed over it).
+    // Writes the file whole (platform::ReplaceFile: mode kept, links followed).
     bool Save();
 
     bool HasSection(const std::string& section) const;
     std::string Read(const std::string& section, const std::string& key,
                      const std::string& def = {}) const;
     bool HasKey(const std::string& section, const std::string& key) const;
+    // CR and LF in any of the three are written as blanks.
     void Write(const std::string& section, const std::string& key, const std::string& value);
     void EraseSection(const std::string& section);
     void DeleteKey(const std::string& section, const std::string& key);

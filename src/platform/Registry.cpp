@@ -1,8 +1,9 @@
 #include "platform/Registry.h"
 
 #include <cstdlib>
-#include <fstream>
+#include <sstream>
 
+#include "platform/FileRead.h"
 #include "platform/Path.h"
 #include "platform/SpecialFolders.h"
 #include "text/Sjis.h"
@@ -49,7 +50,10 @@ TRegistry::TRegistry(const std::string& iniPath) {
 }
 
 void TRegistry::Load(const std::string& iniPath) {
-    std::ifstream in(iniPath, std::ios::binary);
+    // An unreadable stand-in reads as an empty registry.
+    std::string bytes;
+    if (ReadWholeFile(iniPath, bytes) != FileRead::Read) bytes.clear();
+    std::istringstream in(bytes);
     std::string line;
     std::string current;  // folded path of the open section
     bool inSection = false;

@@ -6,9 +6,10 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
+#include <sstream>
 #include <string_view>
 
+#include "platform/FileRead.h"
 #include "platform/Path.h"
 
 namespace rendo::platform {
@@ -30,7 +31,9 @@ std::string Home() {
 std::string XdgUserDir(std::string_view key) {
     std::string config = Env("XDG_CONFIG_HOME");
     if (config.empty()) config = JoinPath(Home(), ".config");
-    std::ifstream in(JoinPath(config, "user-dirs.dirs"));
+    std::string bytes;
+    if (ReadWholeFile(JoinPath(config, "user-dirs.dirs"), bytes) != FileRead::Read) return {};
+    std::istringstream in(bytes);
     std::string line;
     const std::string prefix = "XDG_" + std::string(key) + "_DIR=";
     while (std::getline(in, line)) {
@@ -58,7 +61,9 @@ std::string CommonAppDataFolder() {
     return OrHome(Env("XDG_DATA_HOME"), ".local/share");
 }
 
-std::string UserAppDataFolder() { return OrHome(Env("XDG_CONFIG_HOME"), ".config"); }
+std::string UserAppDataFolder() {
+    return OrHome(Env("XDG_CONFIG_HOME"), ".config");
+}
 
 std::string DocumentsFolder() {
     std::string v = Env("ORVANE_DOCUMENTS");
@@ -66,11 +71,17 @@ std::string DocumentsFolder() {
     return OrHome(XdgUserDir("DOCUMENTS"), "Documents");
 }
 
-std::string DesktopFolder() { return OrHome(XdgUserDir("DESKTOP"), "Desktop"); }
+std::string DesktopFolder() {
+    return OrHome(XdgUserDir("DESKTOP"), "Desktop");
+}
 
-std::string SystemFolder() { return {}; }
+std::string SystemFolder() {
+    return {};
+}
 
-std::string TempVariable() { return Env("TEMP"); }
+std::string TempVariable() {
+    return Env("TEMP");
+}
 
 std::string SystemTempFolder() {
     std::string v = Env("TMPDIR");

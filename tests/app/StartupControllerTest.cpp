@@ -6,8 +6,9 @@
 
 #include <csignal>
 #include <cstdio>
-#include <functional>
 #include <filesystem>
+#include <functional>
+#include <utility>
 
 #include "StartupFixture.h"
 #include "app/AppEnvironment.h"
@@ -56,6 +57,12 @@ TEST_F(StartupControllerTest, RefusesBadCommandLines) {
         {"x,2,3,/tmp/a.xml"},
         {"1,,3,/tmp/a.xml"},
         {"1,2,three,/tmp/a.xml"},
+        // Fewer than four items, or no path: a parent program that lost its
+        // path must not get a run that writes nowhere.
+        {"1,2,3"},
+        {"1,2,3,"},
+        {"1,2,3,   "},
+        {""},
     };
     for (const auto& args : cases) {
         RecordingMessenger rec;
@@ -77,6 +84,21 @@ TEST_F(StartupControllerTest, ParentModeTakesTheFourItems) {
     EXPECT_EQ(cmd.message, 1024);
     EXPECT_EQ(cmd.linkKind, 3);
     EXPECT_EQ(cmd.linkFilePath, "/tmp/out/link.xml");
+}
+
+TEST_F(StartupControllerTest, ThePathIsEverythingAfterTheThirdComma) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"1,2,3,/tmp/d/a,b.xml", "/tmp/d/a,b.xml"},
+        {"1,2,3,/tmp/d/a,,b,c.xml", "/tmp/d/a,,b,c.xml"},
+        {"1,2,3,,", ","},
+    };
+    for (const auto& [arg, path] : cases) {
+        RecordingMessenger rec;
+        StartupController app(programFile());
+        ASSERT_TRUE(app.CreateState({arg})) << arg;
+        EXPECT_EQ(app.commandLine().linkFilePath, path);
+        EXPECT_TRUE(rec.messages().empty());
+    }
 }
 
 TEST_F(StartupControllerTest, ProductInformationFileMustBeReadable) {

@@ -1,6 +1,9 @@
 // The information file beside a user database, without a database: the
 // layout the accounting product reads, and the state writes.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <string>
@@ -37,6 +40,27 @@ std::vector<std::string> CrLfLines(const std::string& bytes) {
     EXPECT_EQ(start, bytes.size()) << "last line not ended";
     return lines;
 }
+
+// Writes fail past a size while it lives (SIGXFSZ ignored, so they fail
+// with EFBIG instead of ending the test).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        oldHandler_ = signal(SIGXFSZ, SIG_IGN);
+        rlimit small = saved_;
+        small.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        signal(SIGXFSZ, oldHandler_);
+    }
+
+private:
+    rlimit saved_{};
+    void (*oldHandler_)(int) = nullptr;
+};
 
 // The environment of a stand-alone logon, restored afterwards.
 class DataInfoFileTest : public ::testing::Test {
@@ -242,12 +266,71 @@ TEST_F(DataInfoFileTest, StateWritesNameTheOperatorOrRemoveIt) {
 
 TEST_F(DataInfoFileTest, AWriteThatCannotCompleteLeavesTheOldFileWhole) {
     WriteFileBytes(iniPath(), kProductFile);
-    // The temporary file the write goes through cannot be made.
-    std::filesystem::create_directory(dir_ / "qxacc.ini.tmp");
-
-    EXPECT_FALSE(info_.SetDataStatus(folder(), 7));
-    EXPECT_FALSE(info_.WriteIniFile(folder(), "", TDataInfomationRec{}));
+    {
+        // No write can get past its first 64 bytes.
+        FileSizeLimit limit(64);
+        EXPECT_FALSE(info_.SetDataStatus(folder(), 7));
+        EXPECT_FALSE(info_.WriteIniFile(folder(), "", TDataInfomationRec{}));
+    }
     EXPECT_EQ(ReadFileBytes(iniPath()), kProductFile);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.path()),
+                            std::filesystem::directory_iterator()),
+              1)
+        << "a temporary file was left behind";
+}
+
+TEST_F(DataInfoFileTest, AFileThatIsNotTheProductsReadsAsUnreadable) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        // 257 must not wrap to 1, which would read as free.
+        {"state beyond a byte", "[DATASTS]\r\nSTATUS=257\r\n[DATAINFO]\r\nDATAKBN=1\r\n"},
+        {"negative state", "[DATASTS]\r\nSTATUS=-1\r\n"},
+        {"share state beyond a byte", "[DATASTS]\r\nSHARE_STATUS=513\r\n"},
+        {"number beyond 32 bits", "[DATAINFO]\r\nNENDO=99999999999\r\n"},
+        {"version part beyond 32 bits", "[DATAINFO]\r\nVERSION1=8.99999999999.0\r\n"},
+        {"binary", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\xfe=\x01", 22)},
+        {"another program's file", "[Settings]\r\nSTATUS=1\r\nDATAKBN=1\r\n"},
+    };
+    for (const Case& c : cases) {
+        WriteFileBytes(iniPath(), c.bytes);
+        TDataInfomationRec r;
+        EXPECT_FALSE(LoadDataInfoFile(iniPath().string(), r)) << c.what;
+        // Read through the data information, the state says unreadable.
+        WriteFileBytes(dir_ / "qxacc.fdb", "");
+        ASSERT_TRUE(info_.ReadDataInfo(folder(), r)) << c.what;
+        EXPECT_EQ(r.status, kDataStatusUnreadable) << c.what;
+    }
+}
+
+TEST_F(DataInfoFileTest, AFolderInTheFilesPlaceIsUnreadableNotACrash) {
+    std::filesystem::create_directory(iniPath());
+    TDataInfomationRec r;
+    EXPECT_FALSE(LoadDataInfoFile(iniPath().string(), r));
+    EXPECT_FALSE(info_.SetDataStatus(folder(), 2));
+    EXPECT_TRUE(std::filesystem::is_directory(iniPath()));
+}
+
+TEST_F(DataInfoFileTest, LineBreaksInTextsFromTheBooksStayInTheirValue) {
+    WriteFileBytes(iniPath(), kProductFile);
+    TDataInfomationRec r;
+    ASSERT_TRUE(LoadDataInfoFile(iniPath().string(), r));
+    r.status = 1;
+    r.dataListName = "A\r\n[DATASTS]\r\nSTATUS=3";
+    r.operatorName = "B\nSTATUS=3";
+    r.shougou = "C\r[X]";
+    ASSERT_TRUE(info_.WriteIniFile(folder(), "", r));
+
+    TDataInfomationRec back;
+    ASSERT_TRUE(LoadDataInfoFile(iniPath().string(), back));
+    EXPECT_EQ(back.status, 1);
+    EXPECT_EQ(back.dataListName, "A  [DATASTS]  STATUS=3");
+    EXPECT_EQ(back.shougou, "C [X]");
+    const std::string bytes = ReadFileBytes(iniPath());
+    EXPECT_EQ(bytes.find("\r\n[DATASTS]\r\nSTATUS=3"), std::string::npos);
+    EXPECT_EQ(bytes.find("\r\n[X]"), std::string::npos);
 }
 
 TEST_F(DataInfoFileTest, OtherModesLeaveTheFileAlone) {

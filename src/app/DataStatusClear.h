@@ -1,0 +1,28 @@
+// Clearing the state a crashed run left on a data set ("使用中" and the
+// like), under the rule of the details dialog's "データの状態をクリアする":
+// offered for any state but free and damaged, to an operator who may use
+// all data or who is the one recorded in the state.
+#pragma once
+
+#include <string>
+
+#include "db/DataInfomationRec.h"
+
+namespace rendo {
+
+enum class StatusClear {
+    Cleared,      // the state is free again, and the data list row unlocked
+    AlreadyFree,  // nothing to clear
+    Damaged,      // a damaged data set keeps its mark
+    Unreadable,   // no user database, or its information cannot be read
+    NotAllowed,   // another operator's state, and this one may not use all data
+    Failed,       // the state could not be written (reported)
+};
+
+// The offer rule alone, for the operator of AppEnvironment().
+bool MayClearDataStatus(const TDataInfomationRec& rec);
+
+// Reads the folder's state and clears it when the rule allows.
+StatusClear ClearDataStatus(const std::string& folder);
+
+}  // namespace rendo
