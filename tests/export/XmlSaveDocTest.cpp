@@ -85,6 +85,45 @@ TEST(XmlSaveDocTest, SpecialCharactersAndShiftJisReadBackUnchanged) {
     EXPECT_EQ(XPath(file, "string(/REPORT/J)"), "株式ソ");  // xmllint answers in UTF-8
 }
 
+// XML 1.0 has no way to write a control character other than tab, LF and CR,
+// not even as a character reference; one in a name of the books must not make
+// the whole link file unreadable. Nodes and raw sections agree.
+TEST(XmlSaveDocTest, ControlCharactersAreLeftOut) {
+    struct Case {
+        std::string value, text, attribute;
+    };
+    const Case cases[] = {
+        {"a\001b", "ab", "ab"},
+        {"\037x\013\177", "x\177", "x\177"},  // DEL is a character of XML 1.0
+        {"a\tb\r\nc\x0c", "a\tb\r\nc", "a&#09;b&#13;&#10;c"},
+        {kSo + "\x1b", kSo, kSo},
+    };
+    for (const Case& c : cases) {
+        const std::string expected =
+            "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\r\n<R><T a=\"" + c.attribute + "\">" +
+            c.text + "</T></R>\r\n";
+        TXmlSaveDoc nodes;
+        nodes.AddTextElement(nodes.CreateRoot("R"), "T", c.value, "a", c.value);
+        EXPECT_EQ(nodes.SaveToString(), expected) << c.text;
+
+        std::string bytes = "<T a=\"";
+        AppendXmlAttribute(bytes, c.value);
+        bytes += "\">";
+        AppendXmlText(bytes, c.value);
+        bytes += "</T>";
+        TXmlSaveDoc raw;
+        raw.AddRawElement(raw.CreateRoot("R")).Append(bytes);
+        EXPECT_EQ(raw.SaveToString(), expected) << c.text;
+    }
+
+    TXmlSaveDoc doc;
+    doc.AddTextElement(doc.CreateRoot("R"), "T", "a\001b");
+    test::TempDir dir;
+    const fs::path file = dir / "link.xml";
+    doc.SaveToFile(file.string());
+    EXPECT_EQ(XPath(file, "string(/R/T)"), "ab");
+}
+
 TEST(XmlSaveDocTest, SaveReplacesAnExistingFileWhole) {
     test::TempDir dir;
     const fs::path file = dir / "link.xml";
