@@ -33,6 +33,7 @@ void FbAttachment::Attach(const std::string& database, const FbLogin& login, boo
     dpb.InsertString(isc_dpb_password, login.password);
     dpb.InsertString(isc_dpb_lc_ctype, kFbCharset);
     dpb.InsertInt(isc_dpb_sql_dialect, kFbDialect);
+    dpb.AddConfig(isc_dpb_config, "DefaultDbCachePages=" + std::to_string(kFbCachePages));
     if (create) {
         dpb.InsertInt(isc_dpb_page_size, static_cast<int>(pageSize));
         dpb.InsertString(isc_dpb_set_db_charset, kFbCharset);

@@ -27,6 +27,12 @@ struct FbLogin {
 // Every attachment talks Shift_JIS.
 inline constexpr const char* kFbCharset = "SJIS_0208";
 inline constexpr unsigned kFbDialect = 3;
+// The embedded engine's page cache for a database, in pages, as the first
+// attachment in the process sets it (a server keeps its own). The default,
+// 2,048 pages (32 MB at the company books' 16 KB pages), ends up holding the
+// scattered journal pages that the data information reads once to count the
+// corrected and deleted lines; the road reads no more from the file with 256.
+inline constexpr int kFbCachePages = 256;
 
 class FbAttachment {
 public:

@@ -20,6 +20,16 @@ void Xpb::InsertTag(unsigned char tag) {
     builder_->insertTag(&status_, tag);
 }
 
+void Xpb::AddConfig(unsigned char tag, const std::string& line) {
+    std::string text;
+    if (builder_->findFirst(&status_, tag)) {
+        text = builder_->getString(&status_);
+        text += '\n';
+        builder_->removeCurrent(&status_);
+    }
+    InsertString(tag, text + line);
+}
+
 const unsigned char* Xpb::buffer() {
     return builder_->getBuffer(&status_);
 }

@@ -17,6 +17,10 @@ public:
     void InsertString(unsigned char tag, const std::string& value);
     void InsertInt(unsigned char tag, int value);
     void InsertTag(unsigned char tag);
+    // Adds a line to the block's configuration item (isc_dpb_config or
+    // isc_spb_config), after the lines already there: the engine reads only
+    // the last such item, so every setting goes into one.
+    void AddConfig(unsigned char tag, const std::string& line);
 
     const unsigned char* buffer();
     unsigned length();

@@ -74,6 +74,19 @@ TEST_P(FbAttachmentTest, CreatesASjisDatabaseWithDialect3) {
     db.Close();  // closing twice is harmless
 }
 
+// The size rides on the block's configuration item, of which the engine reads
+// only the last: the other settings there must not push it out.
+TEST_P(FbAttachmentTest, TheEmbeddedEngineTakesItsPageCacheFromTheAttachment) {
+    if (GetParam() != FbPath::Embedded) GTEST_SKIP() << "a server keeps its own page cache";
+    FbAttachment db;
+    db.Create(Connection(), FbTestLogin());
+    db.Close();
+    db.Open(Connection(), FbTestLogin());
+    FbTransaction tr(db, FbTransactionKind::ReadCommitted);
+    tr.Start();
+    EXPECT_EQ(Count(db, tr, "SELECT MON$PAGE_BUFFERS FROM MON$DATABASE"), kFbCachePages);
+}
+
 TEST_P(FbAttachmentTest, AMissingFileIsAnIoError) {
     FbAttachment db;
     auto missing = dir_ / "qxacc.fdb";
