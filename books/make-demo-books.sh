@@ -3,12 +3,15 @@
 # its settings file, the system and file-manager databases, two operators and
 # the company data sets, plus a folder standing for a shared drive.
 #
-#   books/make-demo-books.sh [--root DIR] [--large]
+#   books/make-demo-books.sh [--root DIR] [--large] [--journal-lines N]
 #
 #   --root DIR  DIR is the common application-data folder; the data root is
 #               DIR/norvel/vadadorozor. Default: $ORVANE_COMMON_APPDATA, else
 #               ${XDG_DATA_HOME:-$HOME/.local/share}, as the program computes.
 #   --large     also the large data set (449 accounts, 1,000,000 journal lines).
+#   --journal-lines N
+#               the large data set with N journal lines instead (implies
+#               --large); for comparing sizes of the journal.
 #
 # Re-running replaces what an earlier run made. A folder that was not made by
 # this script (no marker file) is never deleted: the script stops instead.
@@ -57,7 +60,7 @@ LARGE_SLOT=10
 MERGED_SLOT=8
 SHARED_SLOT=9
 
-usage() { sed -n '2,18p' "$0" | sed 's/^# \{0,1\}//'; }
+usage() { sed -n '2,21p' "$0" | sed 's/^# \{0,1\}//'; }
 
 die() {
     echo "make-demo-books: $*" >&2
@@ -70,6 +73,7 @@ die() {
 
 COMMON=""
 LARGE=0
+JOURNAL_LINES=""
 while [ $# -gt 0 ]; do
     case "$1" in
         --root)
@@ -85,6 +89,17 @@ while [ $# -gt 0 ]; do
             LARGE=1
             shift
             ;;
+        --journal-lines)
+            [ $# -ge 2 ] || die "--journal-lines needs a number"
+            JOURNAL_LINES=$2
+            LARGE=1
+            shift 2
+            ;;
+        --journal-lines=*)
+            JOURNAL_LINES=${1#--journal-lines=}
+            LARGE=1
+            shift
+            ;;
         -h | --help)
             usage
             exit 0
@@ -95,6 +110,10 @@ while [ $# -gt 0 ]; do
             ;;
     esac
 done
+
+if [ -n "$JOURNAL_LINES" ]; then
+    [[ $JOURNAL_LINES =~ ^[1-9][0-9]{0,8}$ ]] || die "--journal-lines needs a number from 1 to 999999999: $JOURNAL_LINES"
+fi
 
 if [ -z "$COMMON" ]; then
     if [ -n "${ORVANE_COMMON_APPDATA:-}" ]; then
@@ -234,11 +253,14 @@ fi
 
 declare -A JOB_OF=()       # profile -> pid
 declare -A FDB_OF=()       # profile -> database path
+# start_company PROFILE FDB [VAR=VALUE...]: the extra settings go to the
+# maker's environment.
 start_company() {
     local profile=$1 fdb=$2
+    shift 2
     mkdir -p "$(dirname "$fdb")"
     FDB_OF[$profile]=$fdb
-    bash "$MAKE_COMPANY" "$fdb" "$profile" >"$WORK/company-$profile.log" 2>&1 &
+    env "$@" bash "$MAKE_COMPANY" "$fdb" "$profile" >"$WORK/company-$profile.log" 2>&1 &
     JOB_OF[$profile]=$!
 }
 
@@ -260,7 +282,7 @@ if [ $have_company_maker = 1 ]; then
         start_company "$profile" "$(slot_folder "$slot")/qxacc.fdb"
     done
     if [ $LARGE = 1 ]; then
-        start_company large "$(slot_folder $LARGE_SLOT)/qxacc.fdb"
+        start_company large "$(slot_folder $LARGE_SLOT)/qxacc.fdb" ${JOURNAL_LINES:+JOURNAL_LINES=$JOURNAL_LINES}
     fi
 fi
 

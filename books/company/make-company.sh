@@ -123,7 +123,8 @@ case "$PROFILE" in
   large)
     SHOUGOU="株式会社大規模データ工業"; SKANA="カブシキガイシャダイキボデータコウギョウ"; SCODE1="0009"
     EXTRA_CHART=genka; GENKA_USE=1
-    NLINES=1000000; SCALE=10; SEED=20240409; HISTORY=499; DELETE=1009; SALARY=3000000
+    # JOURNAL_LINES (make-demo-books.sh --journal-lines) sizes the journal for benchmarks
+    NLINES=${JOURNAL_LINES:-1000000}; SCALE=10; SEED=20240409; HISTORY=499; DELETE=1009; SALARY=3000000
     BUMONS=$'01|営業部\n02|管理部\n03|物流部\n04|製造部'
     BULK=1; LARGE=1
     ;;
