@@ -142,8 +142,11 @@ bool TDataInfomation::GetDataInfoRecOf(const std::string& folder, TDataInfomatio
 bool TDataInfomation::ExamineUserDatabase(const std::string& host, const std::string& folder,
                                           TDataInfomationRec& r) {
     TDM& dm = DM();
-    const bool inUse = dm.AccDatInConnection(1, host, false, folder);
-    if (!dm.fnAccDatConnected(host, folder, false)) {
+    bool checked = false;
+    const bool inUse = dm.AccDatInConnection(1, host, false, folder, &checked);
+    // A use that could not be checked is no free data set (the check has
+    // told why): refused like one that cannot be read.
+    if (!checked || !dm.fnAccDatConnected(host, folder, false)) {
         r.status = kDataStatusUnreadable;
         return true;
     }

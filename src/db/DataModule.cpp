@@ -1,5 +1,6 @@
 #include "db/DataModule.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -21,6 +22,8 @@ namespace rendo {
 namespace {
 
 constexpr const char* kLoopback = "127.0.0.1";
+// The services manager refuses a login without administrator rights.
+constexpr std::int64_t isc_insufficient_svc_privileges = 335544790;
 constexpr const char* kFileManFile = "qxfileman.fdb";
 
 bool IsBlank(const std::string& s) {
@@ -205,8 +208,11 @@ bool TDM::fnAccDatDisconnected(const std::string& folder, bool writeDataInfo, bo
 }
 
 bool TDM::AccDatInConnection(int kind, const std::string& host, bool leaveOwnConnection,
-                             const std::string& folder) {
-    static const std::string kMessage = "データベースの使用情報の取得に失敗しました。";
+                             const std::string& folder, bool* checked) {
+    static const std::string kMessage =
+        "データベースの使用情報の取得に失敗しました。\r"
+        "他で使用中かどうかを確認できないため、このデータは開けません。";
+    if (checked) *checked = false;
     if (IsBlank(folder)) return false;
     const AppEnvironmentRec& env = AppEnvironment();
     const std::string server = OrHostName(host);
@@ -225,8 +231,12 @@ bool TDM::AccDatInConnection(int kind, const std::string& host, bool leaveOwnCon
                     own.Close();
                     closed = true;
                 }
+                // The server even for this computer (127.0.0.1, where the
+                // databases are opened by the embedded engine): the embedded
+                // services know this process only, and its logins are not
+                // the server's, so no mapping to RDB$ADMIN applies to them.
                 FbService service;
-                service.Attach(ServiceManager(UsesServer(server), server), Login());
+                service.Attach(ServiceManager(env.connectionMode != 0, server), Login());
                 for (const std::string& name : service.AttachedDatabases()) {
                     if (ShortFileName(AsciiLower(name), env.connectionMode) == target) {
                         attached = true;
@@ -238,9 +248,14 @@ bool TDM::AccDatInConnection(int kind, const std::string& host, bool leaveOwnCon
             [&] {
                 if (closed) own.Open(ownPath, Login());
             });
+        if (checked) *checked = true;
         return attached;
     } catch (const EFbError& e) {
-        ReportDbError(e, "TDM.AccDatInConnection", kMessage, true);
+        std::string message = kMessage;
+        if (e.engineCode() == isc_insufficient_svc_privileges)
+            message +=
+                "\rデータベースユーザー " + Login().user + " に管理者権限(RDB$ADMIN)がありません。";
+        ReportDbError(e, "TDM.AccDatInConnection", message, true);
     } catch (const std::exception& e) {
         ShowFailure(kMessage, e);
     }

@@ -73,8 +73,15 @@ public:
     bool fnFileManConnected(const std::string& host);
     bool fnAccDatConnected(const std::string& host, const std::string& folder, bool recordUse);
     bool fnAccDatDisconnected(const std::string& folder, bool writeDataInfo, bool updateDataList);
+    // Whether another connection has the database of folder (kind 0 the
+    // system database, 1 the user database), as the engine's services
+    // manager tells: the server's in client/server mode, whichever the host,
+    // since only the server sees the other computers' connections. When it
+    // cannot tell (no server, a login without administrator rights, ...) the
+    // failure is shown, *checked is set false and false comes back, which a
+    // caller must not take for "free".
     bool AccDatInConnection(int kind, const std::string& host, bool leaveOwnConnection,
-                            const std::string& folder);
+                            const std::string& folder, bool* checked = nullptr);
     bool AccDatDropDatabase(const std::string& host, const std::string& folder);
 
     bool ServerFileOperation(const std::string& operation, const std::string& path1,

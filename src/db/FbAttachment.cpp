@@ -1,5 +1,7 @@
 #include "db/FbAttachment.h"
 
+#include <utility>
+
 #include "db/FbStatement.h"
 #include "db/FbStatus.h"
 #include "db/FbTransaction.h"
@@ -33,6 +35,7 @@ void FbAttachment::Attach(const std::string& database, const FbLogin& login, boo
     dpb.InsertString(isc_dpb_password, login.password);
     dpb.InsertString(isc_dpb_lc_ctype, kFbCharset);
     dpb.InsertInt(isc_dpb_sql_dialect, kFbDialect);
+    dpb.InsertWaitLimits();
     dpb.AddConfig(isc_dpb_config, "DefaultDbCachePages=" + std::to_string(kFbCachePages));
     if (create) {
         dpb.InsertInt(isc_dpb_page_size, static_cast<int>(pageSize));
@@ -87,9 +90,14 @@ void FbAttachment::ReleaseChildren(bool quiet) {
 void FbAttachment::Close() {
     if (!handle_) return;
     ReleaseChildren(false);
-    fb::Status status;
-    handle_->detach(&status);
-    handle_ = nullptr;
+    // The handle is dropped before the detach can throw, and let go when the
+    // detach failed (the library keeps it then): released once either way.
+    Firebird::IAttachment* handle = std::exchange(handle_, nullptr);
+    fb::QuietStatus status;
+    handle->detach(&status);
+    if (!status.failed()) return;
+    handle->release();
+    throw fb::ErrorFromStatus(&status);
 }
 
 void FbAttachment::ForceClose() {

@@ -48,9 +48,10 @@ public:
     void Create(const std::string& database, const FbLogin& login, unsigned pageSize = 8192);
 
     // Rolls back this attachment's active transactions, then detaches.
-    // Throws EFbError and then stays attached. Closing a closed attachment
-    // does nothing. (The engine refuses to detach with open transactions and
-    // leaves the attachment unusable, so they are never left to it.)
+    // Throws EFbError: a failed rollback leaves it attached, a failed detach
+    // closed all the same. Closing a closed attachment does nothing. (The
+    // engine refuses to detach with open transactions and leaves the
+    // attachment unusable, so they are never left to it.)
     void Close();
     // Ends the attachment whatever the engine answers: transactions are let
     // go and a failed detach is ignored. For a connection already lost.

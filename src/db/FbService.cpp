@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <stdexcept>
+#include <utility>
 
 #include "db/FbStatus.h"
 #include "db/FbXpb.h"
@@ -56,9 +57,9 @@ bool Blank(const std::string& line) {
 
 FbService::~FbService() {
     if (!handle_) return;
+    // Never released after a failed detach: see Detach.
     fb::QuietStatus status;
     handle_->detach(&status);
-    if (status.failed()) handle_->release();
 }
 
 void FbService::Attach(const std::string& serviceManager, const FbLogin& login) {
@@ -67,6 +68,7 @@ void FbService::Attach(const std::string& serviceManager, const FbLogin& login) 
     fb::Xpb spb(Firebird::IXpbBuilder::SPB_ATTACH);
     spb.InsertString(isc_spb_user_name, login.user);
     spb.InsertString(isc_spb_password, login.password);
+    spb.InsertWaitLimits();
     Firebird::IProvider* provider = fb::Master()->getDispatcher();
     try {
         handle_ = provider->attachServiceManager(&status, serviceManager.c_str(), spb.length(),
@@ -80,9 +82,12 @@ void FbService::Attach(const std::string& serviceManager, const FbLogin& login) 
 
 void FbService::Detach() {
     if (!handle_) return;
+    // The client library lets go of a service on every detach, failed ones
+    // too (a lost connection included), so the handle is dropped before the
+    // error can leave: touching it again would free it twice.
+    Firebird::IService* handle = std::exchange(handle_, nullptr);
     fb::Status status;
-    handle_->detach(&status);
-    handle_ = nullptr;
+    handle->detach(&status);
 }
 
 std::vector<unsigned char> FbService::Query(const std::vector<unsigned char>& receive) {

@@ -29,6 +29,7 @@ public:
 
     // All throw EFbError.
     void Attach(const std::string& serviceManager, const FbLogin& login);
+    // Detached afterwards even when it throws (e.g. on a lost connection).
     void Detach();
     bool isAttached() const { return handle_ != nullptr; }
 

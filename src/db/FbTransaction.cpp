@@ -1,6 +1,7 @@
 #include "db/FbTransaction.h"
 
 #include <stdexcept>
+#include <utility>
 
 #include "db/FbAttachment.h"
 #include "db/FbStatus.h"
@@ -54,6 +55,7 @@ void FbTransaction::Start() {
 void FbTransaction::Commit() {
     if (!handle_) throw std::logic_error("commit without an active transaction");
     attachment_.CloseCursors(this);
+    // The library keeps a transaction whose commit failed: it stays ours.
     fb::Status status;
     handle_->commit(&status);
     handle_ = nullptr;
@@ -62,9 +64,14 @@ void FbTransaction::Commit() {
 void FbTransaction::Rollback() {
     if (!handle_) throw std::logic_error("rollback without an active transaction");
     attachment_.CloseCursors(this);
-    fb::Status status;
-    handle_->rollback(&status);
-    handle_ = nullptr;
+    // Ended whatever the engine answers: a handle that would not roll back
+    // is let go before the error leaves, so nothing releases it twice.
+    Firebird::ITransaction* handle = std::exchange(handle_, nullptr);
+    fb::QuietStatus status;
+    handle->rollback(&status);
+    if (!status.failed()) return;
+    handle->release();
+    throw fb::ErrorFromStatus(&status);
 }
 
 }  // namespace rendo

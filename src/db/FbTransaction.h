@@ -24,7 +24,8 @@ public:
     FbTransaction& operator=(const FbTransaction&) = delete;
 
     // Start needs an open attachment and no active transaction (std::logic_error).
-    // All three throw EFbError on engine failure; a failed Commit stays active.
+    // All three throw EFbError on engine failure; a failed Commit stays
+    // active, a failed Rollback ends the transaction all the same.
     // Ending a transaction closes the cursors of its statements.
     void Start();
     void Commit();

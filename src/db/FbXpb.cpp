@@ -2,7 +2,8 @@
 
 namespace rendo::fb {
 
-Xpb::Xpb(unsigned kind) : builder_(Util()->getXpbBuilder(&status_, kind, nullptr, 0)) {}
+Xpb::Xpb(unsigned kind)
+    : kind_(kind), builder_(Util()->getXpbBuilder(&status_, kind, nullptr, 0)) {}
 
 Xpb::~Xpb() {
     builder_->dispose();
@@ -28,6 +29,14 @@ void Xpb::AddConfig(unsigned char tag, const std::string& line) {
         builder_->removeCurrent(&status_);
     }
     InsertString(tag, text + line);
+}
+
+void Xpb::InsertWaitLimits() {
+    const bool service = kind_ == Firebird::IXpbBuilder::SPB_ATTACH;
+    // isc_spb_connect_timeout is the same tag as isc_dpb_connect_timeout.
+    InsertInt(isc_dpb_connect_timeout, kFbConnectTimeoutSeconds);
+    AddConfig(service ? isc_spb_config : isc_dpb_config,
+              "DummyPacketInterval=" + std::to_string(kFbKeepAliveSeconds));
 }
 
 const unsigned char* Xpb::buffer() {

@@ -317,7 +317,9 @@ TEST_P(DataInfoDbTest, AFolderWithoutBooksMayBeUsedAndAFailedQueryMayNot) {
 }
 
 // Client/server: the lock comes from the system database's data list, the
-// rest from the books. The host 127.0.0.1 keeps it on the embedded engine.
+// rest from the books. The host 127.0.0.1 keeps the databases on the
+// embedded engine; whether others have the books is asked of the server all
+// the same, with the product's database account.
 class DataInfoServerModeTest : public DataInfoDbTest {
 protected:
     void SetUp() override {
@@ -342,6 +344,10 @@ protected:
     void TearDown() override {
         if (DM().IBDatabaseDEF.isOpen()) DM().IBDatabaseDEF.Close();
         DataInfoDbTest::TearDown();
+    }
+    static void UseTheServerAccount() {
+        AppEnvironment().dbUser = FbTestLogin().user;
+        AppEnvironment().dbPassword = FbTestLogin().password;
     }
     void AddExtraList() {
         FbAttachment db;
@@ -382,14 +388,20 @@ TEST_P(DataInfoServerModeTest, ADataSetLockedByAnOperatorReadsFromTheDataList) {
 }
 
 TEST_P(DataInfoServerModeTest, AnUnlockedDataSetIsInUseWhileAnotherConnectionHasIt) {
+    RENDO_REQUIRE_FB_SERVER();
     AddExtraList();
+    // Everything through the server, as another computer's connection is.
+    UseTheServerAccount();
+    AppEnvironment().hostName = "localhost";
+    OpenUpFile(dir_ / ProductInfo().dataDefFile);
+    OpenUpFile(folder_ / ProductInfo().dataFile);
     const std::string folder = folder_.string();
     TDataInfomationRec r;
     ASSERT_TRUE(info_.ReadIniFile("", folder, r));
     EXPECT_EQ(r, Expected());
 
     FbAttachment other;
-    other.Open(Connection(folder_ / ProductInfo().dataFile), FbTestLogin());
+    other.Open(FbConnection(FbPath::Server, folder_ / ProductInfo().dataFile), FbTestLogin());
     ASSERT_TRUE(info_.ReadIniFile("", folder, r));
     TDataInfomationRec inUse = Expected();
     inUse.status = 2;
@@ -400,12 +412,34 @@ TEST_P(DataInfoServerModeTest, AnUnlockedDataSetIsInUseWhileAnotherConnectionHas
 }
 
 TEST_P(DataInfoServerModeTest, AFailedLockQueryIsReportedAndTheBooksAreReadAnyway) {
+    RENDO_REQUIRE_FB_SERVER();
+    UseTheServerAccount();
     // No DATALIST_EX, the list of data outside the data folder.
     TDataInfomationRec r;
     ASSERT_TRUE(info_.ReadIniFile("", folder_.string(), r));
     EXPECT_EQ(r, Expected());
     ASSERT_EQ(messages_.texts().size(), 1u);
     EXPECT_EQ(messages_.texts()[0].rfind("ロック情報の取得に失敗しました。", 0), 0u);
+}
+
+// The server will not say whether others have the books (here it refuses
+// the password, which the embedded engine never checks): the data set is
+// refused with the reason, not taken for free.
+TEST_P(DataInfoServerModeTest, AUseThatCannotBeCheckedRefusesTheDataSet) {
+    RENDO_REQUIRE_FB_SERVER();
+    AddExtraList();
+    AppEnvironment().dbUser = FbTestLogin().user;
+    AppEnvironment().dbPassword = "not-" + FbTestLogin().password;
+    TDataInfomationRec r;
+    ASSERT_TRUE(info_.ReadIniFile("", folder_.string(), r));
+    EXPECT_EQ(r.status, kDataStatusUnreadable);
+    ASSERT_EQ(messages_.texts().size(), 1u);
+    EXPECT_EQ(messages_.texts()[0].rfind("データベースの使用情報の取得に失敗しました。\r他で使用中"
+                                         "かどうかを確認できないため、このデータは開けません。",
+                                         0),
+              0u)
+        << messages_.texts()[0];
+    EXPECT_FALSE(DM().IBDatabaseDAT.isOpen());
 }
 
 INSTANTIATE_TEST_SUITE_P(Embedded, DataInfoServerModeTest, ::testing::Values(FbPath::Embedded),

@@ -169,7 +169,9 @@ TEST_P(DataModuleOpenFailureTest, AFailedOpenIsReportedAndChecksForDamageUnlessT
 TEST_P(DataModuleOpenTest, TellsWhetherSomebodyElseHasTheUserDatabase) {
     ASSERT_TRUE(dm_.fnAccDatConnected("", "", false));
     // Only our own connection: it does not count unless asked to.
-    EXPECT_FALSE(dm_.AccDatInConnection(1, "", false, dataFolder_.string()));
+    bool checked = false;
+    EXPECT_FALSE(dm_.AccDatInConnection(1, "", false, dataFolder_.string(), &checked));
+    EXPECT_TRUE(checked);
     EXPECT_TRUE(dm_.IBDatabaseDAT.isOpen());
     EXPECT_TRUE(dm_.AccDatInConnection(1, "", true, dataFolder_.string()));
 
@@ -181,6 +183,31 @@ TEST_P(DataModuleOpenTest, TellsWhetherSomebodyElseHasTheUserDatabase) {
     other.Close();
     EXPECT_TRUE(messages_.texts().empty());
 }
+
+// The embedded engine takes the test user's name on trust but grants it no
+// administrator rights (the server's mapping is for the server's own
+// logins), so its services manager will not list the attached databases.
+using DataModuleUseCheckTest = DataModuleOpenTest;
+
+TEST_P(DataModuleUseCheckTest, AUseTheEngineWillNotTellIsNoAnswer) {
+    AppEnvironment().dbUser = FbTestLogin().user;
+    ASSERT_TRUE(dm_.fnAccDatConnected("", "", false));
+    bool checked = true;
+    EXPECT_FALSE(dm_.AccDatInConnection(1, "", false, dataFolder_.string(), &checked));
+    EXPECT_FALSE(checked);
+    EXPECT_TRUE(dm_.IBDatabaseDAT.isOpen());  // given back after the check
+    ASSERT_EQ(messages_.texts().size(), 1u);
+    const std::string text = messages_.texts()[0];
+    EXPECT_EQ(text.rfind("データベースの使用情報の取得に失敗しました。\r他で使用中かどうかを確認"
+                         "できないため、このデータは開けません。\rデータベースユーザー MARDEL に"
+                         "管理者権限(RDB$ADMIN)がありません。",
+                         0),
+              0u)
+        << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Embedded, DataModuleUseCheckTest, ::testing::Values(FbPath::Embedded),
+                         [](const auto& info) { return FbPathName(info.param); });
 
 TEST_P(DataModuleOpenTest, ValidationPassesAnIntactCopyAndFailsAnOverwrittenOne) {
     ExecUser({"CREATE TABLE BIG (REC INTEGER NOT NULL, MEMO VARCHAR(200))",

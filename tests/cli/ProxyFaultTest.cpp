@@ -1,0 +1,329 @@
+// The batch program in client/server mode with the link to the server lost
+// at each point of a run in turn: every run ends in time, either failing
+// with the old link file as it was or succeeding with the whole file (when
+// the link went after the export had read what it needs), and leaves
+// nothing behind on the server that the operator's next run does not clear.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "db/DataInfomationFile.h"
+#include "db/FbAttachment.h"
+#include "db/FbStatement.h"
+#include "db/FbTransaction.h"
+#include "support/FaultProxy.h"
+#include "support/TestSupport.h"
+
+extern char** environ;
+
+namespace rendo::test {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kServerPort = 3050;
+// The file procedures of the system database reach only the server's data
+// roots; this one is configured by default.
+constexpr const char* kServerDataRoot = "/var/lib/firebird/3.0/data";
+const FbLogin kDbLogin{"MARDEL", "tolvin"};
+// Far beyond a run (well under a second); a run still going then hangs.
+constexpr auto kRunLimit = std::chrono::seconds(60);
+// Every cut point up to here, then every kStride-th: short enough to keep
+// the sweep near a minute, and shorter than a connection's life (logon
+// handshake, request, detach), so that each is cut somewhere.
+constexpr int kEveryPointUpTo = 48;
+constexpr int kStride = 7;
+
+bool ServerAnswers() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return false;
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(kServerPort);
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+    ::close(fd);
+    return ok;
+}
+
+bool InCi() {
+    const char* ci = std::getenv("CI");
+    return ci && std::string(ci) == "true";
+}
+
+struct RunResult {
+    int status = -1;  // exit status; -1 when killed or ended by a signal
+    bool timedOut = false;
+    std::string output;  // standard output and standard error
+};
+
+// Runs the program with extra environment entries, killing it at the limit.
+RunResult RunProgram(const std::vector<std::string>& args, const std::vector<std::string>& env) {
+    const std::string program = std::string(RENDO_BIN_DIR) + "/orvane-rendo-batch";
+    // The inherited environment, with the given entries in place of its own.
+    std::vector<std::string> envStrings = env;
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        const std::string name = entry.substr(0, entry.find('=') + 1);
+        bool replaced = false;
+        for (const std::string& own : env) replaced = replaced || own.rfind(name, 0) == 0;
+        if (!replaced) envStrings.push_back(entry);
+    }
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (std::string& e : envStrings) envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    RunResult r;
+    int out[2];
+    if (::pipe2(out, O_CLOEXEC) != 0) return r;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int null = ::open("/dev/null", O_RDONLY);
+        ::dup2(null, 0);
+        ::dup2(out[1], 1);
+        ::dup2(out[1], 2);
+        ::execve(program.c_str(), argv.data(), envp.data());
+        ::_exit(127);
+    }
+    ::close(out[1]);
+    const auto deadline = Clock::now() + kRunLimit;
+    char buf[4096];
+    for (;;) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0) {
+            r.timedOut = true;
+            ::kill(pid, SIGKILL);
+            break;
+        }
+        pollfd p{out[0], POLLIN, 0};
+        if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
+        const ssize_t n = ::read(out[0], buf, sizeof buf);
+        if (n <= 0) break;
+        r.output.append(buf, static_cast<size_t>(n));
+    }
+    ::close(out[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (!r.timedOut && WIFEXITED(status)) r.status = WEXITSTATUS(status);
+    return r;
+}
+
+class ProxyFaultTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (!ServerAnswers()) return;
+        std::error_code ec;
+        std::string tmpl = std::string(kServerDataRoot) + "/rendo-proxy-XXXXXX";
+        if (!fs::is_directory(kServerDataRoot, ec) || !::mkdtemp(tmpl.data())) return;
+        root_ = new fs::path(tmpl);
+        // The server's user must reach the books below it.
+        fs::permissions(*root_, fs::perms::owner_all | fs::perms::group_read |
+                                    fs::perms::group_exec | fs::perms::others_read |
+                                    fs::perms::others_exec);
+        const std::string cmd = "bash " + std::string(RENDO_SOURCE_DIR) +
+                                "/books/make-demo-books.sh --root " + root_->string() + " >" +
+                                root_->string() + "/books.log 2>&1";
+        booksMade_ = std::system(cmd.c_str()) == 0;
+        fs::create_directories(*root_ / "docs");
+        fs::create_directories(*root_ / "run");
+    }
+    static void TearDownTestSuite() {
+        if (!root_) return;
+        std::error_code ec;
+        fs::remove_all(*root_, ec);
+        delete root_;
+        root_ = nullptr;
+    }
+
+    void SetUp() override {
+        std::string problem;
+        if (!ServerAnswers())
+            problem = "no database server on port 3050 (bash scripts/fbserver.sh start)";
+        else if (!root_)
+            problem = std::string("cannot make a folder in ") + kServerDataRoot;
+        if (!problem.empty()) {
+            if (InCi()) FAIL() << problem;
+            GTEST_SKIP() << problem;
+        }
+        ASSERT_TRUE(booksMade_) << ReadFileBytes(*root_ / "books.log");
+    }
+
+    static fs::path DataRoot() { return *root_ / "norvel/vadadorozor"; }
+    static fs::path SystemFolder() { return DataRoot() / "data"; }
+    static fs::path Docs() { return *root_ / "docs"; }
+
+    // Points the settings file's server section at host.
+    static void UseServerHost(const std::string& host) {
+        const fs::path file = DataRoot() / "qxzaimu.ini";
+        std::string bytes = ReadFileBytes(file);
+        const size_t section = bytes.find("[SERVER]\r\n");
+        ASSERT_NE(section, std::string::npos);
+        std::string tail = bytes.substr(section);
+        tail = std::regex_replace(tail, std::regex("HOSTNAME=[^\r]*"), "HOSTNAME=" + host,
+                                  std::regex_constants::format_first_only);
+        tail = std::regex_replace(tail, std::regex("SYSDIR=[^\r]*"),
+                                  "SYSDIR=" + SystemFolder().string(),
+                                  std::regex_constants::format_first_only);
+        WriteFileBytes(file, bytes.substr(0, section) + tail);
+    }
+
+    static RunResult Run(const std::vector<std::string>& args) {
+        std::vector<std::string> all{"--server", "--operator", "10"};
+        all.insert(all.end(), args.begin(), args.end());
+        return RunProgram(
+            all, {"ORVANE_COMMON_APPDATA=" + root_->string(), "ORVANE_DOCUMENTS=" + Docs().string(),
+                  "ORVANE_REGISTRY=" + root_->string() + "/registry.ini",
+                  "XDG_RUNTIME_DIR=" + (*root_ / "run").string(), "ORVANE_PASSWORD=Kanri10"});
+    }
+
+    static std::vector<std::string> LinkRun(const fs::path& out) {
+        return {"--data", (SystemFolder() / "0001").string(), "--out", out.string()};
+    }
+
+    // What a run may leave on the server: logon rows, and data sets locked
+    // in the data list.
+    static std::int64_t ServerLeftovers() {
+        FbAttachment db;
+        db.Open("localhost:" + (SystemFolder() / "qxaccdef.fdb").string(), kDbLogin);
+        FbTransaction tr(db, FbTransactionKind::ReadCommitted);
+        tr.Start();
+        FbStatement st(db, tr,
+                       "SELECT (SELECT COUNT(*) FROM LOGONUSERLIST) + "
+                       "(SELECT COUNT(*) FROM DATALIST WHERE DATALOCK <> 0) FROM RDB$DATABASE");
+        st.Execute();
+        std::int64_t n = st.Fetch() ? st.getInt64(0) : -1;
+        tr.Commit();
+        db.Close();
+        return n;
+    }
+
+    // Data sets whose information file is missing or not free.
+    static std::vector<std::string> DataSetsNotFree() {
+        std::vector<std::string> busy;
+        for (const auto& entry : fs::recursive_directory_iterator(SystemFolder())) {
+            if (entry.path().filename() != "qxacc.ini") continue;
+            TDataInfomationRec info;
+            if (!LoadDataInfoFile(entry.path().string(), info) || info.status != 1)
+                busy.push_back(entry.path().parent_path().string());
+        }
+        return busy;
+    }
+
+    static fs::path* root_;
+    static bool booksMade_;
+};
+
+fs::path* ProxyFaultTest::root_ = nullptr;
+bool ProxyFaultTest::booksMade_ = false;
+
+// The cut points of a run of total packets, the last one included.
+std::vector<int> CutPoints(int total) {
+    std::vector<int> points;
+    for (int n = 1; n < total; n += n < kEveryPointUpTo ? 1 : kStride) points.push_back(n);
+    points.push_back(total);
+    return points;
+}
+
+TEST_F(ProxyFaultTest, ALinkLostAnywhereEndsTheRunCleanly) {
+    const fs::path out = Docs() / "link.xml";
+    const std::string oldLink = "<?xml version=\"1.0\"?>\r\n<REPORT>old</REPORT>\r\n";
+
+    // A whole run through the relay: how many packets it takes, and the
+    // link file it writes (the same on every run of the same books).
+    int total = 0;
+    {
+        FaultProxy proxy(kServerPort);
+        UseServerHost("localhost/" + std::to_string(proxy.port()));
+        const RunResult r = Run(LinkRun(out));
+        ASSERT_EQ(r.status, 0) << r.output;
+        total = proxy.packets();
+    }
+    UseServerHost("localhost");
+    ASSERT_EQ(ServerLeftovers(), 0);
+    const std::string link = ReadFileBytes(out);
+
+    for (const int cutAt : CutPoints(total)) {
+        SCOPED_TRACE("link lost at client packet " + std::to_string(cutAt) + " of about " +
+                     std::to_string(total));
+        // Every other run has a link file from before.
+        const bool hadOld = cutAt % 2 == 0;
+        fs::remove(out);
+        if (hadOld) WriteFileBytes(out, oldLink);
+        // The program writes nothing while it waits for the server.
+        auto written = [&] {
+            std::error_code ec;
+            return fs::exists(out, ec) && (!hadOld || ReadFileBytes(out) != oldLink);
+        };
+
+        RunResult r;
+        bool cut = false;
+        std::atomic<bool> writtenBeforeCut{false};
+        {
+            FaultProxy proxy(kServerPort, cutAt, [&](int n) {
+                if (n == cutAt) writtenBeforeCut = written();
+            });
+            UseServerHost("localhost/" + std::to_string(proxy.port()));
+            r = Run(LinkRun(out));
+            ASSERT_FALSE(r.timedOut) << "the run hung\n" << r.output;
+            // A run may take a few packets fewer than the counted one.
+            cut = proxy.cut();
+        }
+        UseServerHost("localhost");
+
+        // Success only with the whole link file (a cut may spare the reads
+        // the export needs), failure only with the old file as it was.
+        if (r.status == 0) {
+            EXPECT_TRUE(ReadFileBytes(out) == link) << "not the link file of a whole run";
+        } else {
+            EXPECT_EQ(r.status, 2) << r.output;
+            EXPECT_FALSE(writtenBeforeCut) << "failed after writing the link file";
+            if (hadOld) {
+                EXPECT_TRUE(ReadFileBytes(out) == oldLink) << "the old link file was changed";
+            } else {
+                EXPECT_FALSE(fs::exists(out));
+            }
+        }
+        if (!cut) {
+            EXPECT_EQ(r.status, 0) << r.output;
+        }
+        EXPECT_TRUE(DataSetsNotFree().empty()) << ::testing::PrintToString(DataSetsNotFree());
+
+        // What the lost run could not take back, the operator's next run
+        // clears: its logon renews the logon row this computer left.
+        if (ServerLeftovers() != 0) {
+            const RunResult next = Run({"--list"});
+            EXPECT_EQ(next.status, 0) << next.output;
+            EXPECT_EQ(ServerLeftovers(), 0) << r.output;
+        }
+        if (HasFailure()) return;
+    }
+
+    // The books are as they were: a run straight to the server writes the
+    // same file.
+    fs::remove(out);
+    const RunResult again = Run(LinkRun(out));
+    ASSERT_EQ(again.status, 0) << again.output;
+    EXPECT_TRUE(ReadFileBytes(out) == link) << "not the link file of the first run";
+    EXPECT_EQ(ServerLeftovers(), 0);
+}
+
+}  // namespace
+}  // namespace rendo::test

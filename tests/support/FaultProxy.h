@@ -1,0 +1,49 @@
+// A TCP relay between a program and the database server that can lose the
+// link: it listens on an ephemeral port of 127.0.0.1 and forwards every
+// connection to the server's port. The client->server read chunks of all
+// connections are counted in the order they arrive. When the link is cut
+// (at the cut-th chunk, which is then dropped, or by Cut) every open
+// connection is closed on both sides and the port stops answering, as when
+// the server's host goes away.
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <thread>
+
+namespace rendo::test {
+
+class FaultProxy {
+public:
+    // cutAt 0 never cuts by itself. onPacket, when given, runs on the relay's
+    // thread with the number of each client->server chunk before it is
+    // forwarded.
+    explicit FaultProxy(int serverPort, int cutAt = 0, std::function<void(int)> onPacket = nullptr);
+    ~FaultProxy();
+    FaultProxy(const FaultProxy&) = delete;
+    FaultProxy& operator=(const FaultProxy&) = delete;
+
+    // Loses the link now; returns once it is down.
+    void Cut();
+
+    int port() const { return port_; }
+    // Client->server chunks seen so far, a dropped one included.
+    int packets() const { return packets_.load(); }
+    bool cut() const { return cut_.load(); }
+
+private:
+    void Relay();
+    void Tell(char command);
+
+    int serverPort_;
+    int cutAt_;
+    std::function<void(int)> onPacket_;
+    int listener_ = -1;
+    int commands_[2] = {-1, -1};  // the relay's orders: 'c' cut, 's' stop
+    int port_ = 0;
+    std::atomic<int> packets_{0};
+    std::atomic<bool> cut_{false};
+    std::thread thread_;
+};
+
+}  // namespace rendo::test
