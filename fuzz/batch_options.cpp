@@ -16,9 +16,10 @@ const char* const kSortKeys[] = {"no", "code", "name", "year", "period", "folder
 bool Same(const TBatchOptions& a, const TBatchOptions& b) {
     return a.help == b.help && a.server == b.server && a.operatorCode == b.operatorCode &&
            a.dataFolder == b.dataFolder && a.rec == b.rec && a.list == b.list &&
-           a.sortColumn == b.sortColumn && a.descending == b.descending &&
-           a.sortGiven == b.sortGiven && a.endSlot == b.endSlot && a.taxMode == b.taxMode &&
-           a.outFile == b.outFile && a.linkKind == b.linkKind && a.summary == b.summary;
+           a.clearStatus == b.clearStatus && a.sortColumn == b.sortColumn &&
+           a.descending == b.descending && a.sortGiven == b.sortGiven && a.endSlot == b.endSlot &&
+           a.taxMode == b.taxMode && a.outFile == b.outFile && a.linkKind == b.linkKind &&
+           a.summary == b.summary;
 }
 
 // The options written back as arguments, each value after its option.
@@ -28,6 +29,7 @@ std::vector<std::string> Written(const TBatchOptions& o) {
     if (!o.dataFolder.empty()) args.insert(args.end(), {"--data", o.dataFolder});
     if (o.rec) args.insert(args.end(), {"--rec", std::to_string(*o.rec)});
     if (o.list) args.push_back("--list");
+    if (o.clearStatus) args.push_back("--clear-status");
     if (o.sortGiven) args.insert(args.end(), {"--sort", kSortKeys[o.sortColumn]});
     if (o.descending) args.push_back("--desc");
     if (o.endSlot) args.insert(args.end(), {"--end-slot", std::to_string(*o.endSlot)});
@@ -79,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(out.sortColumn >= 0 && out.sortColumn < 7);
     FUZZ_CHECK(!out.descending || out.sortGiven);
     if (out.list)
-        FUZZ_CHECK(out.dataFolder.empty() && !out.rec);
+        FUZZ_CHECK(out.dataFolder.empty() && !out.rec && !out.clearStatus);
     else
         FUZZ_CHECK(!out.sortGiven && (!out.dataFolder.empty() || out.rec));
 
