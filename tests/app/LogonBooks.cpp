@@ -1,8 +1,6 @@
 #include "LogonBooks.h"
 
-#include <cstdlib>
 #include <memory>
-#include <stdexcept>
 
 #include "app/AppEnvironment.h"
 #include "app/ProductInfo.h"
@@ -11,6 +9,7 @@
 #include "db/FbStatement.h"
 #include "db/FbTransaction.h"
 #include "db/SettingsRegistrySysDef.h"
+#include "support/BooksCache.h"
 #include "support/TestSupport.h"
 #include "text/Sjis.h"
 
@@ -18,46 +17,28 @@ namespace rendo::test {
 
 namespace {
 
-// Built once per run with isql-fb, as the demo-books generator builds it;
-// every test works on its own copy.
-const std::filesystem::path& SystemTemplate() {
-    static TempDir folder;
-    static std::filesystem::path db;
-    if (!db.empty()) return db;
-    const std::string books = std::string(RENDO_SOURCE_DIR) + "/books";
-    const std::filesystem::path target = folder / "qxaccdef.fdb";
-    const std::filesystem::path script = folder / "make.sh";
-    WriteFileBytes(
-        script,
-        "set -euo pipefail\n"
-        "export LC_ALL=C\n"
-        "source '" +
-            books +
-            "/lib/fbutil.sh'\n"
-            "S='" +
-            books +
-            "/system'\n"
-            "DB='" +
-            target.string() +
-            "'\n"
-            "fb_create \"$DB\"\n"
-            "fb_run_utf8 \"$DB\" \"$S/qxaccdef-hash.sql\" \"$S/qxaccdef-exceptions.sql\" "
-            "\"$S/qxaccdef-tables.sql\" \"$S/qxaccdef-procedures.sql\" "
-            "\"$S/qxaccdef-grants.sql\" \"$S/qxaccdef-seed.sql\"\n"
-            "{ echo 'SET NAMES SJIS_0208;'\n"
-            "  echo \"INSERT INTO OPERATOR (GROUPID, OPCODE, OPNAME, JOBLEVEL, JIMUSHO, "
-            "MYNUMBER_ADM) VALUES (10000, 10, '管理者', 9, 0, 1);\"\n"
-            "  echo \"EXECUTE PROCEDURE SP_OPERATOR_PASSWORD(10000, 10, 'Kanri10');\"\n"
-            "  echo \"INSERT INTO OPERATOR (GROUPID, OPCODE, OPNAME, JOBLEVEL, JIMUSHO, "
-            "MYNUMBER_ADM) VALUES (10000, 20, '山田　花子', 1, 0, 0);\"\n"
-            "  echo \"EXECUTE PROCEDURE SP_OPERATOR_PASSWORD(10000, 20, 'Tanto20');\"\n"
-            "  echo 'COMMIT;'\n"
-            "} | fb_sjis | fb_exec \"$DB\" >/dev/null\n");
-    const std::string command = "bash '" + script.string() + "'";
-    if (std::system(command.c_str()) != 0)
-        throw std::runtime_error("cannot build the system database from books/system");
-    db = target;
-    return db;
+// Made with isql-fb, as the demo-books generator makes it; every test works
+// on its own copy.
+std::filesystem::path SystemTemplate() {
+    return CachedBooks(
+               "system-operators",
+               "source \"$BOOKS/lib/fbutil.sh\"\n"
+               "S=$BOOKS/system\n"
+               "DB=$OUT/qxaccdef.fdb\n"
+               "fb_create \"$DB\"\n"
+               "fb_run_utf8 \"$DB\" \"$S/qxaccdef-hash.sql\" \"$S/qxaccdef-exceptions.sql\" "
+               "\"$S/qxaccdef-tables.sql\" \"$S/qxaccdef-procedures.sql\" "
+               "\"$S/qxaccdef-grants.sql\" \"$S/qxaccdef-seed.sql\"\n"
+               "{ echo 'SET NAMES SJIS_0208;'\n"
+               "  echo \"INSERT INTO OPERATOR (GROUPID, OPCODE, OPNAME, JOBLEVEL, JIMUSHO, "
+               "MYNUMBER_ADM) VALUES (10000, 10, '管理者', 9, 0, 1);\"\n"
+               "  echo \"EXECUTE PROCEDURE SP_OPERATOR_PASSWORD(10000, 10, 'Kanri10');\"\n"
+               "  echo \"INSERT INTO OPERATOR (GROUPID, OPCODE, OPNAME, JOBLEVEL, JIMUSHO, "
+               "MYNUMBER_ADM) VALUES (10000, 20, '山田　花子', 1, 0, 0);\"\n"
+               "  echo \"EXECUTE PROCEDURE SP_OPERATOR_PASSWORD(10000, 20, 'Tanto20');\"\n"
+               "  echo 'COMMIT;'\n"
+               "} | fb_sjis | fb_exec \"$DB\" >/dev/null\n") /
+           "qxaccdef.fdb";
 }
 
 std::unique_ptr<FbAttachment> Attach(FbPath path, const std::filesystem::path& file) {

@@ -1,9 +1,5 @@
 #include "DataListFixture.h"
 
-#include <cstdio>
-#include <cstdlib>
-#include <stdexcept>
-
 #include "app/ProductInfo.h"
 #include "db/DataModule.h"
 #include "db/DbErrorReport.h"
@@ -11,36 +7,24 @@
 #include "db/FbTransaction.h"
 #include "db/SettingsRegistrySysDef.h"
 #include "platform/Path.h"
+#include "support/BooksCache.h"
+#include "support/DemoBooks.h"
 #include "text/Sjis.h"
 
 namespace rendo::test {
 
 namespace {
 
-const std::string kBooks = std::string(RENDO_SOURCE_DIR) + "/books";
-
-void RunScript(const std::filesystem::path& script, const std::string& body) {
-    WriteFileBytes(script, "set -euo pipefail\nexport LC_ALL=C\n" + body);
-    const std::string command = "bash '" + script.string() + "' >/dev/null";
-    if (std::system(command.c_str()) != 0)
-        throw std::runtime_error("cannot run " + script.string());
-}
-
-// The bare system database, built once per test program with isql-fb.
-const std::filesystem::path& SystemTemplate() {
-    static TempDir folder;
-    static std::filesystem::path db;
-    if (!db.empty()) return db;
-    const std::filesystem::path target = folder / "qxaccdef.fdb";
-    RunScript(folder / "make.sh",
-              "source '" + kBooks + "/lib/fbutil.sh'\nS='" + kBooks + "/system'\nDB='" +
-                  target.string() +
-                  "'\nfb_create \"$DB\"\n"
-                  "fb_run_utf8 \"$DB\" \"$S/qxaccdef-hash.sql\" \"$S/qxaccdef-exceptions.sql\" "
-                  "\"$S/qxaccdef-tables.sql\" \"$S/qxaccdef-procedures.sql\" "
-                  "\"$S/qxaccdef-grants.sql\" \"$S/qxaccdef-seed.sql\"\n");
-    db = target;
-    return db;
+// The bare system database, made by the books' system scripts.
+std::filesystem::path SystemTemplate() {
+    return CachedBooks(
+               "system",
+               "source \"$BOOKS/lib/fbutil.sh\"\nS=$BOOKS/system\nDB=$OUT/qxaccdef.fdb\n"
+               "fb_create \"$DB\"\n"
+               "fb_run_utf8 \"$DB\" \"$S/qxaccdef-hash.sql\" \"$S/qxaccdef-exceptions.sql\" "
+               "\"$S/qxaccdef-tables.sql\" \"$S/qxaccdef-procedures.sql\" "
+               "\"$S/qxaccdef-grants.sql\" \"$S/qxaccdef-seed.sql\"\n") /
+           "qxaccdef.fdb";
 }
 
 }  // namespace
@@ -49,9 +33,8 @@ const std::filesystem::path& DemoSystemDatabase() {
     static TempDir root;
     static std::filesystem::path db;
     if (!db.empty()) return db;
-    RunScript(root / "make.sh", "bash '" + kBooks + "/make-demo-books.sh' --root '" +
-                                    (root / "demo").string() + "'\n");
-    db = root / "demo" / "norvel" / "vadadorozor" / "data" / "qxaccdef.fdb";
+    CopyDemoBooks(root.path());
+    db = root / "norvel" / "vadadorozor" / "data" / "qxaccdef.fdb";
     return db;
 }
 

@@ -16,8 +16,8 @@
 
 namespace rendo::test {
 
-// The system database of a demo root made by books/make-demo-books.sh, built
-// once per test program; the root stays for the life of the program.
+// The system database of a copy of the demo books (support/DemoBooks.h),
+// made once per test program; the copy stays for the life of the program.
 const std::filesystem::path& DemoSystemDatabase();
 
 class DataListFixture : public ::testing::Test {

@@ -1,13 +1,10 @@
 #include "db/CompanyBooks.h"
 
-#include <cstdlib>
-#include <map>
-#include <stdexcept>
-
 #include "db/DataModule.h"
 #include "db/FbStatement.h"
 #include "db/FbTestSupport.h"
 #include "db/FbTransaction.h"
+#include "support/BooksCache.h"
 #include "text/Sjis.h"
 
 namespace rendo::test {
@@ -16,22 +13,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Made books by profile, in a folder that lives as long as the test program.
-const fs::path& MadeBooks(const std::string& profile) {
-    static FbTempDir dir;
-    static std::map<std::string, fs::path> made;
-    auto found = made.find(profile);
-    if (found != made.end()) return found->second;
-    const fs::path file = dir / (profile + ".fdb");
-    const fs::path log = dir / (profile + ".log");
-    // The test login owns the books, as the accounting product's user does.
-    const std::string command = "ISC_USER=" + FbTestLogin().user + " bash '" +
-                                std::string(RENDO_SOURCE_DIR) +
-                                "/books/company/make-company.sh' '" + file.string() + "' " +
-                                profile + " >'" + log.string() + "' 2>&1";
-    if (std::system(command.c_str()) != 0 || !fs::exists(file))
-        throw std::runtime_error("make-company " + profile + " failed, see " + log.string());
-    return made.emplace(profile, file).first->second;
+// The test login owns the books, as the accounting product's user does.
+fs::path MadeBooks(const std::string& profile) {
+    return CachedBooks("company-" + profile,
+                       "ISC_USER=" + FbTestLogin().user +
+                           " bash \"$BOOKS/company/make-company.sh\" \"$OUT/qxacc.fdb\" " +
+                           profile + "\n") /
+           "qxacc.fdb";
 }
 
 }  // namespace

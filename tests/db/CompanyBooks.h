@@ -1,6 +1,6 @@
 // Company books made by books/company/make-company.sh: each profile is made
-// once per test program (it takes a while) and copied for every test that
-// uses it, so that a test may change its own copy.
+// once (it takes a while; see support/BooksCache.h) and copied for every test
+// that uses it, so that a test may change its own copy.
 #pragma once
 
 #include <cstdint>
