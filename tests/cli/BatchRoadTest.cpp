@@ -9,6 +9,7 @@
 #include <sstream>
 #include <vector>
 
+#include "cli/BatchFixture.h"
 #include "db/DataInfomationFile.h"
 #include "support/TestSupport.h"
 #include "text/Sjis.h"
@@ -18,82 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::ReadFileBytes;
-
-struct RunResult {
-    int status = -1;
-    std::string output;  // standard output and standard error
-};
-
-class BatchRoadTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        root_ = new test::TempDir;
-        const std::string cmd = "bash " + std::string(RENDO_SOURCE_DIR) +
-                                "/books/make-demo-books.sh --root " + root_->str() + " >" +
-                                root_->str() + "/books.log 2>&1";
-        ASSERT_EQ(std::system(cmd.c_str()), 0) << ReadFileBytes(root_->path() / "books.log");
-    }
-    static void TearDownTestSuite() {
-        delete root_;
-        root_ = nullptr;
-    }
-
-    void SetUp() override {
-        fs::remove_all(docs());
-        fs::create_directories(docs());
-        fs::create_directories(root_->path() / "run");
-    }
-
-    static fs::path docs() { return root_->path() / "docs"; }
-    static std::string data(const std::string& slot) {
-        return (root_->path() / "norvel/vadadorozor/data" / slot).string();
-    }
-
-    // Runs the batch program with the demo root as its environment.
-    static RunResult Run(const std::string& password, const std::string& args) {
-        const std::string env =
-            "ORVANE_COMMON_APPDATA=" + root_->str() + " ORVANE_DOCUMENTS=" + docs().string() +
-            " ORVANE_REGISTRY=" + root_->str() + "/registry.ini" +
-            " XDG_RUNTIME_DIR=" + root_->str() + "/run" + " ORVANE_PASSWORD='" + password + "' ";
-        const std::string cmd =
-            env + std::string(RENDO_BIN_DIR) + "/orvane-rendo-batch " + args + " 2>&1 </dev/null";
-        RunResult r;
-        FILE* p = popen(cmd.c_str(), "r");
-        if (!p) return r;
-        std::array<char, 4096> buf;
-        size_t n;
-        while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.output.append(buf.data(), n);
-        const int status = pclose(p);
-        r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return r;
-    }
-
-    // Statements on the demo system database as its owner, through the engine.
-    static void ExecSystem(const std::string& sql) {
-        const fs::path script = root_->path() / "system.sql";
-        test::WriteFileBytes(script, sql + "\nCOMMIT;\n");
-        const std::string cmd = "isql-fb -q -b -user SYSDBA -i " + script.string() + " " +
-                                (root_->path() / "norvel/vadadorozor/data/qxaccdef.fdb").string() +
-                                " >/dev/null 2>&1";
-        ASSERT_EQ(std::system(cmd.c_str()), 0) << sql;
-    }
-
-    static std::string Xpath(const fs::path& file, const std::string& expr) {
-        const std::string cmd = "xmllint --xpath '" + expr + "' " + file.string() + " 2>/dev/null";
-        std::string out;
-        FILE* p = popen(cmd.c_str(), "r");
-        std::array<char, 4096> buf;
-        size_t n;
-        while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
-        pclose(p);
-        while (!out.empty() && out.back() == '\n') out.pop_back();
-        return out;
-    }
-
-    static test::TempDir* root_;
-};
-
-test::TempDir* BatchRoadTest::root_ = nullptr;
 
 TEST_F(BatchRoadTest, WritesTheLinkFileOfTheDemoCorporation) {
     const RunResult r = Run("Kanri10", "--operator 10 --data " + data("0001") + " --out link.xml");
