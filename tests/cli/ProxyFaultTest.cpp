@@ -24,6 +24,7 @@
 #include "db/FbAttachment.h"
 #include "db/FbStatement.h"
 #include "db/FbTransaction.h"
+#include "support/DemoBooks.h"
 #include "support/FaultProxy.h"
 #include "support/TestSupport.h"
 
@@ -138,10 +139,12 @@ protected:
         fs::permissions(*root_, fs::perms::owner_all | fs::perms::group_read |
                                     fs::perms::group_exec | fs::perms::others_read |
                                     fs::perms::others_exec);
-        const std::string cmd = "bash " + std::string(RENDO_SOURCE_DIR) +
-                                "/books/make-demo-books.sh --root " + root_->string() + " >" +
-                                root_->string() + "/books.log 2>&1";
-        booksMade_ = std::system(cmd.c_str()) == 0;
+        try {
+            test::CopyDemoBooks(*root_);
+            booksMade_ = true;
+        } catch (const std::exception& e) {
+            test::WriteFileBytes(*root_ / "books.log", e.what());
+        }
         fs::create_directories(*root_ / "docs");
         fs::create_directories(*root_ / "run");
     }

@@ -83,8 +83,12 @@ void CopyDemoBooks(const fs::path& common) {
     const std::string from = ReadFileBytes(made / "origin");
     fs::create_directories(common);
     const std::string to = fs::canonical(common).string();
-    // cp keeps the modes and the group the generator gave the books.
-    Run("cp -a '" + (made / "common").string() + "/.' '" + to + "/'");
+    // cp keeps the modes and the group the generator gave the books; the
+    // folder itself keeps the caller's.
+    std::string copy = "cp -a";
+    for (const auto& entry : fs::directory_iterator(made / "common"))
+        copy += " '" + entry.path().string() + "'";
+    Run(copy + " '" + to + "/'");
     const fs::path dataRoot = fs::path(to) / "norvel" / "vadadorozor";
     const fs::path settings = dataRoot / "qxzaimu.ini";
     WriteFileBytes(settings, ReplaceAll(ReadFileBytes(settings), from, to));
