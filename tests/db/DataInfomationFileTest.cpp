@@ -291,7 +291,7 @@ TEST_F(DataInfoFileTest, AFileThatIsNotTheProductsReadsAsUnreadable) {
         {"share state beyond a byte", "[DATASTS]\r\nSHARE_STATUS=513\r\n"},
         {"number beyond 32 bits", "[DATAINFO]\r\nNENDO=99999999999\r\n"},
         {"version part beyond 32 bits", "[DATAINFO]\r\nVERSION1=8.99999999999.0\r\n"},
-        {"binary", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\xfe=\x01", 22)},
+        {"binary", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\xfe=\x01", 20)},
         {"another program's file", "[Settings]\r\nSTATUS=1\r\nDATAKBN=1\r\n"},
     };
     for (const Case& c : cases) {
