@@ -42,7 +42,7 @@ struct AppEnvironmentRec {
 
     // Logon.
     int loginCode = 0;
-    int operatorCode = 0;  // groupId * 10000 + loginCode
+    int operatorCode = 0;      // groupId * 10000 + loginCode
     std::string operatorName;  // Shift_JIS, as stored
     int jobLevel = 0;          // 9 is the administrator
     bool officeOperator = false;
@@ -58,6 +58,13 @@ struct AppEnvironmentRec {
 inline AppEnvironmentRec& AppEnvironment() {
     static AppEnvironmentRec env;
     return env;
+}
+
+// An operator code as the operator knows it: stored codes carry the group
+// (groupId * 10000 + login code), and are shown and compared without it.
+inline int PlainOperatorCode(int operatorCode) {
+    const int group = AppEnvironment().groupId * 10000;
+    return group ? operatorCode % group : operatorCode;
 }
 
 }  // namespace rendo

@@ -15,10 +15,7 @@ bool MayClearDataStatus(const TDataInfomationRec& rec) {
         rec.status == kDataStatusUnreadable)
         return false;
     if (MayUseAllData()) return true;
-    const auto& env = AppEnvironment();
-    const long long group = static_cast<long long>(env.groupId) * 10000;
-    auto plain = [group](long long code) { return group ? code % group : code; };
-    return plain(rec.operatorCode) == plain(env.operatorCode);
+    return PlainOperatorCode(rec.operatorCode) == PlainOperatorCode(AppEnvironment().operatorCode);
 }
 
 StatusClear ClearDataStatus(const std::string& folder) {

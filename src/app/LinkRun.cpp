@@ -94,7 +94,7 @@ bool RunStandsAfterClose(TComDataExport& exp, bool created) {
     if (created) {
         std::error_code ec;
         std::filesystem::remove(exp.linkFilePath, ec);
-        ShowMessage("中間ファイルの作成に失敗しました。\r", MsgType::Error, Btn::Ok);
+        ShowMessage(kLinkFileFailed, MsgType::Error, Btn::Ok);
     }
     return false;
 }

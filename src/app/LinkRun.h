@@ -26,6 +26,9 @@ DataSetOpen OpenDataSet(bool* open);
 // Closes the open user database, writing its data information.
 void CloseDataSet();
 
+// The failure of a run that was to write the link file.
+inline constexpr const char* kLinkFileFailed = "中間ファイルの作成に失敗しました。\r";
+
 // Every error message shown from the opening of the data set on belongs to
 // the run (OpenDataSet starts the count): a run that reported one fails,
 // whether or not the step that reported it carried on.

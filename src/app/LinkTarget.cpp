@@ -1,6 +1,7 @@
 #include "app/LinkTarget.h"
 
 #include "app/AppEnvironment.h"
+#include "app/AppIniCreate.h"
 #include "controls/Message.h"
 #include "datalist/DataListFolders.h"
 #include "platform/FileTarget.h"
@@ -10,12 +11,6 @@
 namespace rendo {
 namespace {
 
-std::string FoldAscii(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
-
 // The folder as the file system sees it: links resolved where it exists.
 std::string RealFolder(const std::string& folder) {
     const platform::TFileTarget t = platform::ResolveFileTarget(ExcludeDelimiter(folder));
@@ -24,8 +19,8 @@ std::string RealFolder(const std::string& folder) {
 }
 
 bool Inside(const std::string& path, const std::string& folder) {
-    const std::string p = FoldAscii(path);
-    const std::string f = FoldAscii(ExcludeDelimiter(folder));
+    const std::string p = LowerAscii(path);
+    const std::string f = LowerAscii(ExcludeDelimiter(folder));
     if (f.empty()) return false;
     if (p == f) return true;
     const std::string prefix = f.back() == kPathDelim ? f : f + kPathDelim;

@@ -198,7 +198,7 @@ private:
             created_ = true;
             app_.exitCode = 0;
         } else {
-            ShowMessage("中間ファイルの作成に失敗しました。\r", MsgType::Error, Btn::Ok);
+            ShowMessage(kLinkFileFailed, MsgType::Error, Btn::Ok);
             app_.exitCode = 2;
         }
     }

@@ -12,9 +12,9 @@ std::vector<std::string> AllDataListFolders() {
     std::vector<std::string> folders;
     TDM& dm = DM();
     if (!dm.IBDatabaseDEF.isOpen()) return folders;
+    TxScope tx(dm.IBTransactionDEF);
     for (const char* table : kTables) {
         try {
-            TxScope tx(dm.IBTransactionDEF);
             FbStatement st = Statement(std::string("SELECT DISTINCT PASNAME FROM ") + table +
                                        " WHERE PASNAME IS NOT NULL");
             st.Execute();

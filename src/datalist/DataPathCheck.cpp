@@ -70,8 +70,7 @@ int CheckDataUsage(const std::string& path, bool report) {
     }
     if (status == 0 || status == 10 || Accepted(status)) return status;
     if (report) {
-        const int group = AppEnvironment().groupId * 10000;
-        const int opcode = group ? rec.operatorCode % group : rec.operatorCode;
+        const int opcode = PlainOperatorCode(rec.operatorCode);
         std::string text = "選択データの状態\r\r【データフォルダ】\r　" + path +
                            "\r\r【オペレータ】\r　" + std::to_string(opcode) +
                            "\r\r【オペレータ名】\r　" + SjisToUtf8(rec.operatorName) +

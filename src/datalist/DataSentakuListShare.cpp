@@ -32,17 +32,13 @@ bool HoldsUserDatabase(const std::string& folder) {
     return std::filesystem::is_regular_file(JoinPath(folder, ProductInfo().dataFile), ec);
 }
 
-std::string OperatorLine(std::int32_t code) {
-    const std::int32_t group = GroupId() * 10000;
-    return std::to_string(group ? code % group : code);
-}
-
 // The status box of the shared fetch and store.
 void ShowStatus(const std::string& label, const std::string& path, const TDataInfomationRec* holder,
                 std::int32_t holderCode, const std::string& holderName, const std::string& text) {
     std::string box = "選択データの状態\r\r" + label + "\r　" + path;
     if (holder) {
-        if (holderCode > 0) box += "\r\r【オペレータ】\r　" + OperatorLine(holderCode);
+        if (holderCode > 0)
+            box += "\r\r【オペレータ】\r　" + std::to_string(PlainOperatorCode(holderCode));
         box += "\r\r【オペレータ名】\r　" + SjisToUtf8(holderName);
     }
     ShowMessage(box + "\r\r" + text, MsgType::Warning, Btn::Ok);

@@ -24,11 +24,6 @@ void Run(FbStatement&& st, const TDataListRec& rec) {
     st.Execute();
 }
 
-std::int32_t LockOf(std::int32_t code) {
-    const std::int32_t group = GroupId() * 10000;
-    return group ? code % group : code;
-}
-
 }  // namespace
 
 bool TDataSentakuListCtl::InsertDataListRecord(TDataListRec& rec, bool report) {
@@ -207,7 +202,7 @@ void TDataSentakuListCtl::SetFromDataInfo(const TDataInfomationRec& info, TDataL
     rec.PeriodText = PeriodTextOf(rec.KISHU, rec.KIMATU);
     rec.DATALOCK = 0;
     if (info.status == kDataStatusLocked && info.operatorCode != 0)
-        rec.DATALOCK = LockOf(info.operatorCode);
+        rec.DATALOCK = PlainOperatorCode(info.operatorCode);
     if (info.shareStatus == kShareStatusTakenOut && info.shareOperatorCode == env.operatorCode)
         rec.KYOYULOCK = 1;
     if (rec.ROWNO > 0) rec.GASSAN = kGassanChild;

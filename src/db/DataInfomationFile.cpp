@@ -5,7 +5,6 @@
 #include <cstdio>
 
 #include "app/ProductInfo.h"
-#include "platform/FileRead.h"
 #include "platform/IniFile.h"
 #include "platform/Path.h"
 #include "text/MojiBunkatu.h"
@@ -37,12 +36,6 @@ std::int32_t ToInt(const std::string& text, std::int32_t def, std::int64_t lo, s
         return def;
     }
     return static_cast<std::int32_t>(value);
-}
-
-bool BlankFile(const std::string& path) {
-    std::string bytes;
-    if (platform::ReadWholeFile(path, bytes) != platform::FileRead::Read) return true;
-    return bytes.find_first_not_of(" \t\r\n") == std::string::npos;
 }
 
 constexpr std::int64_t kInt32Min = INT32_MIN;
@@ -120,7 +113,7 @@ bool LoadDataInfoFile(const std::string& path, TDataInfomationRec& rec) {
     const std::string i = kDataInfoSection;
     // Something that is not the product's file at all (its bytes read as
     // neither section) is unreadable, not a file of defaults.
-    if (!ini.HasSection(s) && !ini.HasSection(i) && !BlankFile(path)) return false;
+    if (!ini.HasSection(s) && !ini.HasSection(i) && !ini.Blank()) return false;
     bool inRange = true;
     auto num = [&](const std::string& section, const char* key, std::int32_t def) {
         return ToInt(ini.Read(section, key), def, kInt32Min, kInt32Max, inRange);

@@ -51,6 +51,7 @@ IniFile::~IniFile() = default;
 
 bool IniFile::Load() {
     impl_->ini.Reset();
+    blank_ = true;
     std::string bytes;
     switch (platform::ReadWholeFile(path_, bytes)) {
         case platform::FileRead::Missing:
@@ -61,6 +62,7 @@ bool IniFile::Load() {
             break;
     }
     if (!bytes.empty()) crlf_ = bytes.find("\r\n") != std::string::npos;
+    blank_ = bytes.find_first_not_of(" \t\r\n") == std::string::npos;
     BlankUnclosedSections(bytes);
     return impl_->ini.LoadData(bytes) >= 0;
 }

@@ -22,6 +22,8 @@ public:
     // Writes the file whole (platform::ReplaceFile: mode kept, links followed).
     bool Save();
 
+    // The file held nothing but blanks and line breaks (or was missing).
+    bool Blank() const { return blank_; }
     bool HasSection(const std::string& section) const;
     std::string Read(const std::string& section, const std::string& key,
                      const std::string& def = {}) const;
@@ -41,6 +43,7 @@ private:
     std::string path_;
     std::unique_ptr<Impl> impl_;
     bool crlf_ = true;
+    bool blank_ = true;
 };
 
 }  // namespace rendo
