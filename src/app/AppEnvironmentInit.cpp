@@ -2,11 +2,11 @@
 
 #include <filesystem>
 
-#include "app/AppEnvironment.h"
 #include "app/AppIniCreate.h"
-#include "platform/IniFile.h"
-#include "app/ProductInfo.h"
 #include "controls/Utils.h"
+#include "env/AppEnvironment.h"
+#include "env/ProductInfo.h"
+#include "platform/IniFile.h"
 #include "platform/Path.h"
 #include "text/Sjis.h"
 #include "text/TextRoutines.h"
@@ -76,7 +76,8 @@ bool InitAppEnvironment(const std::string& programFilePath, std::string& message
         if (!EnsureFolder(*folder)) return fail(failure);
     env.settingsFilePath = JoinPath(env.dataRootFolder, info.appName + ".ini");
 
-    const std::string notSetUp = "アプリケーションの初期設定がおこなわれていないため\r%sを終了します。";
+    const std::string notSetUp =
+        "アプリケーションの初期設定がおこなわれていないため\r%sを終了します。";
     std::error_code ec;
     if (!std::filesystem::exists(env.settingsFilePath, ec) && !WriteDefaultSettings())
         return fail(notSetUp);

@@ -2,15 +2,17 @@
 
 #include <charconv>
 
-#include "app/AppEnvironment.h"
+#include "env/AppEnvironment.h"
+#include "env/ProductInfo.h"
 #include "platform/IniFile.h"
-#include "app/ProductInfo.h"
 #include "platform/Path.h"
 
 namespace rendo {
 namespace {
 
-const char* SectionOf(int mode) { return mode == 1 ? "SERVER" : "LOCAL"; }
+const char* SectionOf(int mode) {
+    return mode == 1 ? "SERVER" : "LOCAL";
+}
 
 }  // namespace
 
@@ -27,9 +29,13 @@ std::string LowerAscii(std::string s) {
     return s;
 }
 
-const char* FlagText(bool value) { return value ? "YES" : "NO"; }
+const char* FlagText(bool value) {
+    return value ? "YES" : "NO";
+}
 
-bool FlagValue(const std::string& text) { return UpperAscii(text) == "YES"; }
+bool FlagValue(const std::string& text) {
+    return UpperAscii(text) == "YES";
+}
 
 bool WriteDefaultSettings() {
     auto& env = AppEnvironment();

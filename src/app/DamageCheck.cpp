@@ -1,11 +1,11 @@
 #include "app/DamageCheck.h"
 
-#include "app/AppEnvironment.h"
-#include "app/ProductInfo.h"
 #include "controls/Message.h"
 #include "db/DataInfomation.h"
 #include "db/DataModule.h"
 #include "db/FbStatement.h"
+#include "env/AppEnvironment.h"
+#include "env/ProductInfo.h"
 #include "platform/Path.h"
 
 namespace rendo {

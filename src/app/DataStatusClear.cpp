@@ -1,12 +1,12 @@
 #include "app/DataStatusClear.h"
 
-#include "app/AppEnvironment.h"
 #include "app/LogonSession.h"
 #include "datalist/DataListRec.h"
 #include "datalist/DataSentakuListCtl.h"
 #include "db/DataInfomation.h"
 #include "db/DataInfomationFile.h"
 #include "db/DataModule.h"
+#include "env/AppEnvironment.h"
 
 namespace rendo {
 

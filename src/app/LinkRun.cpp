@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/AppEnvironment.h"
 #include "app/LinkTarget.h"
 #include "app/LogonSession.h"
 #include "calendar/MonthArithmetic.h"
@@ -15,6 +14,7 @@
 #include "db/DataModule.h"
 #include "db/DbErrorReport.h"
 #include "db/FbError.h"
+#include "env/AppEnvironment.h"
 #include "export/ComDataExport.h"
 #include "export/DataExportError.h"
 #include "export/XmlSaveDoc.h"

@@ -1,9 +1,9 @@
 #include "app/LinkTarget.h"
 
-#include "app/AppEnvironment.h"
 #include "app/AppIniCreate.h"
 #include "controls/Message.h"
 #include "datalist/DataListFolders.h"
+#include "env/AppEnvironment.h"
 #include "platform/FileTarget.h"
 #include "platform/Path.h"
 #include "text/TextRoutines.h"

@@ -6,14 +6,14 @@
 #include <utility>
 #include <vector>
 
-#include "app/AppEnvironment.h"
 #include "app/AppIniCreate.h"
-#include "app/ProductInfo.h"
 #include "controls/ErrorDetail.h"
 #include "db/DataModule.h"
 #include "db/DbErrorReport.h"
 #include "db/FbErrorTexts.h"
 #include "db/FbStatement.h"
+#include "env/AppEnvironment.h"
+#include "env/ProductInfo.h"
 #include "platform/Path.h"
 #include "text/Sjis.h"
 

@@ -2,12 +2,12 @@
 
 #include <exception>
 
-#include "app/AppEnvironment.h"
 #include "controls/ErrorDetail.h"
 #include "db/DataModule.h"
 #include "db/DbErrorReport.h"
 #include "db/FbStatement.h"
 #include "db/SettingsRegistrySysDef.h"
+#include "env/AppEnvironment.h"
 
 namespace rendo {
 

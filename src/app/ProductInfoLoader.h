@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/ProductInfo.h"
+#include "env/ProductInfo.h"
 
 namespace rendo {
 

@@ -1,6 +1,5 @@
 #include "app/StartupController.h"
 
-#include "app/AppEnvironment.h"
 #include "app/AppEnvironmentInit.h"
 #include "app/DamageCheck.h"
 #include "app/ProductInfoLoader.h"
@@ -9,6 +8,7 @@
 #include "db/CompanyInfo.h"
 #include "db/DataModule.h"
 #include "engine/CodeSystem.h"
+#include "env/AppEnvironment.h"
 #include "export/UtiwakesyoDataExport.h"
 #include "platform/NamedMutex.h"
 #include "platform/ParentProgram.h"

@@ -4,7 +4,6 @@
 #include <iterator>
 #include <memory>
 
-#include "app/AppEnvironment.h"
 #include "app/DataStatusClear.h"
 #include "app/LinkRun.h"
 #include "app/LogonController.h"
@@ -23,6 +22,7 @@
 #include "db/DataModule.h"
 #include "db/LoadGengo.h"
 #include "db/SettingsRegistrySysDef.h"
+#include "env/AppEnvironment.h"
 #include "export/ComDataExport.h"
 #include "platform/CancelSignals.h"
 #include "platform/Path.h"

@@ -1,9 +1,9 @@
 #include "datalist/DataKensakuJyoken.h"
 
-#include "app/AppEnvironment.h"
 #include "db/DataModule.h"
 #include "db/DbErrorReport.h"
 #include "db/FbStatement.h"
+#include "env/AppEnvironment.h"
 
 namespace rendo {
 

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "app/AppEnvironment.h"
 #include "controls/DateTexts.h"
+#include "env/AppEnvironment.h"
 #include "platform/Path.h"
 #include "text/Sjis.h"
 

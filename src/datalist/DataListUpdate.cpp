@@ -1,10 +1,10 @@
 #include "datalist/DataListUpdate.h"
 
-#include "app/AppEnvironment.h"
 #include "datalist/DataSentakuListCtl.h"
 #include "datalist/DataSentakuListInternal.h"
 #include "db/DataModule.h"
 #include "db/SettingsRegistrySysDef.h"
+#include "env/AppEnvironment.h"
 
 namespace rendo {
 

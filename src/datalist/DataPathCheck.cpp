@@ -2,12 +2,12 @@
 
 #include <filesystem>
 
-#include "app/AppEnvironment.h"
-#include "app/ProductInfo.h"
 #include "controls/Message.h"
 #include "db/DataInfomation.h"
 #include "db/DataInfomationFile.h"
 #include "db/DataModule.h"
+#include "env/AppEnvironment.h"
+#include "env/ProductInfo.h"
 #include "platform/Path.h"
 #include "text/Sjis.h"
 #include "text/TextRoutines.h"

@@ -3,12 +3,12 @@
 #include <exception>
 #include <filesystem>
 
-#include "app/AppEnvironment.h"
-#include "app/ProductInfo.h"
 #include "controls/Message.h"
 #include "datalist/DataPathCheck.h"
 #include "db/DataModule.h"
 #include "db/SettingsRegistrySysDef.h"
+#include "env/AppEnvironment.h"
+#include "env/ProductInfo.h"
 #include "platform/Path.h"
 #include "text/TextRoutines.h"
 

@@ -4,10 +4,10 @@
 #include <exception>
 #include <utility>
 
-#include "app/ProductInfo.h"
 #include "controls/ErrorDetail.h"
 #include "controls/Message.h"
 #include "datalist/DataSentakuListInternal.h"
+#include "env/ProductInfo.h"
 #include "platform/Path.h"
 
 namespace rendo {

@@ -4,12 +4,12 @@
 #include <string>
 #include <string_view>
 
-#include "app/AppEnvironment.h"
 #include "datalist/DataListRec.h"
 #include "db/DataModule.h"
 #include "db/DbErrorReport.h"
 #include "db/FbError.h"
 #include "db/FbStatement.h"
+#include "env/AppEnvironment.h"
 
 namespace rendo::datalist {
 

@@ -2,7 +2,6 @@
 #include <filesystem>
 #include <thread>
 
-#include "app/ProductInfo.h"
 #include "controls/FileOps.h"
 #include "controls/Message.h"
 #include "controls/Utils.h"
@@ -10,6 +9,7 @@
 #include "datalist/DataSentakuListCtl.h"
 #include "datalist/DataSentakuListInternal.h"
 #include "db/DataInfomation.h"
+#include "env/ProductInfo.h"
 #include "platform/Path.h"
 #include "text/Sjis.h"
 

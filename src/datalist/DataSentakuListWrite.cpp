@@ -1,8 +1,8 @@
 #include <cstdint>
 
-#include "app/ProductInfo.h"
 #include "datalist/DataSentakuListCtl.h"
 #include "datalist/DataSentakuListInternal.h"
+#include "env/ProductInfo.h"
 #include "platform/Path.h"
 
 namespace rendo {

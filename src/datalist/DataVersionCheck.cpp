@@ -3,7 +3,7 @@
 #include <charconv>
 #include <span>
 
-#include "app/ProductInfo.h"
+#include "env/ProductInfo.h"
 #include "text/MojiBunkatu.h"
 #include "text/Sjis.h"
 

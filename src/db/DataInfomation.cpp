@@ -5,12 +5,12 @@
 #include <filesystem>
 #include <thread>
 
-#include "app/AppEnvironment.h"
 #include "calendar/Date.h"
 #include "controls/Utils.h"
 #include "db/DataInfomationFile.h"
 #include "db/DataInfomationInternal.h"
 #include "db/DataModule.h"
+#include "env/AppEnvironment.h"
 #include "text/Sjis.h"
 #include "text/TextRoutines.h"
 

@@ -1,7 +1,5 @@
 #include <cstdint>
 
-#include "app/AppEnvironment.h"
-#include "app/ProductInfo.h"
 #include "controls/ErrorDetail.h"
 #include "db/DataInfomation.h"
 #include "db/DataInfomationInternal.h"
@@ -10,6 +8,8 @@
 #include "db/FbError.h"
 #include "db/FbStatement.h"
 #include "db/SettingsRegistry.h"
+#include "env/AppEnvironment.h"
+#include "env/ProductInfo.h"
 #include "text/Sjis.h"
 #include "text/TextRoutines.h"
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "app/ProductInfo.h"
+#include "env/ProductInfo.h"
 #include "platform/IniFile.h"
 #include "platform/Path.h"
 #include "text/MojiBunkatu.h"

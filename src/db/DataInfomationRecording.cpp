@@ -1,9 +1,9 @@
 #include "db/DataInfomationRecording.h"
 
-#include "app/AppEnvironment.h"
 #include "db/DataInfomation.h"
 #include "db/DataInfomationFile.h"
 #include "db/DataModule.h"
+#include "env/AppEnvironment.h"
 
 namespace rendo {
 

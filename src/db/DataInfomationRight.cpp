@@ -1,6 +1,5 @@
 #include <string>
 
-#include "app/AppEnvironment.h"
 #include "controls/ErrorDetail.h"
 #include "controls/Message.h"
 #include "db/DataInfomation.h"
@@ -12,6 +11,7 @@
 #include "db/FbStatement.h"
 #include "db/FbValues.h"
 #include "db/SettingsRegistrySysDef.h"
+#include "env/AppEnvironment.h"
 
 namespace rendo {
 

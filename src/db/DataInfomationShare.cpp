@@ -3,12 +3,12 @@
 #include <string>
 #include <thread>
 
-#include "app/ProductInfo.h"
 #include "controls/FileOps.h"
 #include "controls/Message.h"
 #include "controls/Utils.h"
 #include "db/DataInfomation.h"
 #include "db/DataInfomationInternal.h"
+#include "env/ProductInfo.h"
 #include "platform/Path.h"
 #include "text/TextRoutines.h"
 

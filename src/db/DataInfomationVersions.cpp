@@ -2,9 +2,9 @@
 #include <charconv>
 #include <cstdio>
 
-#include "app/AppEnvironment.h"
-#include "app/ProductInfo.h"
 #include "db/DataInfomation.h"
+#include "env/AppEnvironment.h"
+#include "env/ProductInfo.h"
 #include "platform/Registry.h"
 #include "text/MojiBunkatu.h"
 

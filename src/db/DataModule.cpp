@@ -7,8 +7,6 @@
 #include <system_error>
 #include <vector>
 
-#include "app/AppEnvironment.h"
-#include "app/ProductInfo.h"
 #include "controls/ErrorDetail.h"
 #include "controls/FileOps.h"
 #include "controls/Utils.h"
@@ -16,6 +14,8 @@
 #include "db/DbErrorReport.h"
 #include "db/FbService.h"
 #include "db/FbStatement.h"
+#include "env/AppEnvironment.h"
+#include "env/ProductInfo.h"
 #include "platform/Path.h"
 
 namespace rendo {

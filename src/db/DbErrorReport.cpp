@@ -6,11 +6,11 @@
 #include <ctime>
 #include <fstream>
 
-#include "app/AppEnvironment.h"
 #include "controls/ErrorDetail.h"
 #include "controls/Message.h"
 #include "db/DataModule.h"
 #include "db/FbErrorTexts.h"
+#include "env/AppEnvironment.h"
 #include "platform/Path.h"
 #include "text/Sjis.h"
 

@@ -4,12 +4,12 @@
 #include <memory>
 #include <stdexcept>
 
-#include "app/AppEnvironment.h"
 #include "controls/ErrorDetail.h"
 #include "db/DataModule.h"
 #include "db/DbErrorReport.h"
 #include "db/FbError.h"
 #include "db/StatementFactory.h"
+#include "env/AppEnvironment.h"
 #include "text/Sjis.h"
 
 namespace rendo {

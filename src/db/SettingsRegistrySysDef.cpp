@@ -6,7 +6,6 @@
 #include <string_view>
 #include <utility>
 
-#include "app/AppEnvironment.h"
 #include "calendar/EraDisplay.h"
 #include "controls/ErrorDetail.h"
 #include "db/DataModule.h"
@@ -15,6 +14,7 @@
 #include "db/SettingsRegistry.h"
 #include "db/SettingsRegistrySysIni.h"
 #include "db/StatementFactory.h"
+#include "env/AppEnvironment.h"
 #include "text/Sjis.h"
 
 namespace rendo {

@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/ProductInfo.h"
+#include "env/ProductInfo.h"
 #include "export/XmlSaveDoc.h"
 #include "platform/Path.h"
 #include "platform/Registry.h"

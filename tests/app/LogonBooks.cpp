@@ -2,13 +2,13 @@
 
 #include <memory>
 
-#include "app/AppEnvironment.h"
-#include "app/ProductInfo.h"
 #include "db/DataModule.h"
 #include "db/DbErrorReport.h"
 #include "db/FbStatement.h"
 #include "db/FbTransaction.h"
 #include "db/SettingsRegistrySysDef.h"
+#include "env/AppEnvironment.h"
+#include "env/ProductInfo.h"
 #include "support/BooksCache.h"
 #include "support/TestSupport.h"
 #include "text/Sjis.h"

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "LogonBooks.h"
-#include "app/AppEnvironment.h"
 #include "db/DataModule.h"
+#include "env/AppEnvironment.h"
 #include "support/TestSupport.h"
 #include "text/Sjis.h"
 

@@ -5,12 +5,12 @@
 #include <string>
 
 #include "LogonBooks.h"
-#include "app/AppEnvironment.h"
 #include "app/LogonController.h"
 #include "db/DataModule.h"
 #include "db/FbStatement.h"
 #include "db/FbTransaction.h"
 #include "db/SettingsRegistrySysDef.h"
+#include "env/AppEnvironment.h"
 #include "support/TestSupport.h"
 
 namespace rendo {

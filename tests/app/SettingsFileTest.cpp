@@ -3,10 +3,10 @@
 #include <filesystem>
 
 #include "StartupFixture.h"
-#include "app/AppEnvironment.h"
 #include "app/AppIniCreate.h"
 #include "app/StartupController.h"
 #include "controls/Utils.h"
+#include "env/AppEnvironment.h"
 
 namespace rendo {
 namespace {
@@ -26,13 +26,11 @@ protected:
 
 // A section written by the accounting product, with Shift_JIS bytes (one of
 // them a 0x5C trail byte) that must come back untouched.
-const std::string kOtherSection =
-    "[KEIRI]\r\nNAME=\x95\x5c\x8e\xa6\r\nPATH=C:\\Norvel\\data\r\n";
+const std::string kOtherSection = "[KEIRI]\r\nNAME=\x95\x5c\x8e\xa6\r\nPATH=C:\\Norvel\\data\r\n";
 
 TEST_F(SettingsFileTest, EmptyLocalIsRewrittenKeepingOtherSections) {
-    WriteFileBytes(settingsFile(),
-                   "[APPLICATION]\r\nCONNECT=1\r\n" + kOtherSection +
-                       "[DATABASE]\r\nX=1\r\n[LOCAL]\r\n[MAINFORM]\r\nTOP=5\r\n");
+    WriteFileBytes(settingsFile(), "[APPLICATION]\r\nCONNECT=1\r\n" + kOtherSection +
+                                       "[DATABASE]\r\nX=1\r\n[LOCAL]\r\n[MAINFORM]\r\nTOP=5\r\n");
     RecordingMessenger rec;
     ASSERT_TRUE(Start());
     const std::string bytes = ReadFileBytes(settingsFile());
@@ -125,8 +123,9 @@ TEST_F(SettingsFileTest, UnwritableDataRootEndsTheStart) {
     RecordingMessenger rec;
     EXPECT_FALSE(Start());
     ASSERT_EQ(rec.messages().size(), 1u);
-    EXPECT_EQ(rec.texts()[0],
-              "アプリケーションの初期化に失敗しました。\rオルヴァン連動コンポーネントを終了します。");
+    EXPECT_EQ(
+        rec.texts()[0],
+        "アプリケーションの初期化に失敗しました。\rオルヴァン連動コンポーネントを終了します。");
     EXPECT_EQ(rec.messages()[0].buttons, Btn::Yes);
 }
 

@@ -11,8 +11,8 @@
 #include <utility>
 
 #include "StartupFixture.h"
-#include "app/AppEnvironment.h"
-#include "app/ProductInfo.h"
+#include "env/AppEnvironment.h"
+#include "env/ProductInfo.h"
 #include "export/ComDataExport.h"
 #include "platform/NamedMutex.h"
 

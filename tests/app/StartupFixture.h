@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "app/AppEnvironment.h"
-#include "app/ProductInfo.h"
+#include "env/AppEnvironment.h"
+#include "env/ProductInfo.h"
 #include "support/TestSupport.h"
 
 namespace rendo::test {
@@ -39,9 +39,8 @@ protected:
     static std::string ProductName() { return "Calvex\x8d\xe0\x96\xb1"; }
 
     void WriteRegistry(const std::string& version) {
-        WriteFileBytes(dir / "registry.ini",
-                       "[SOFTWARE\\NORVEL\\VADADOROZOR08]\r\nProduct=" + ProductName() +
-                           "\r\nVersion=" + version + "\r\n");
+        WriteFileBytes(dir / "registry.ini", "[SOFTWARE\\NORVEL\\VADADOROZOR08]\r\nProduct=" +
+                                                 ProductName() + "\r\nVersion=" + version + "\r\n");
     }
 
     TempDir dir;

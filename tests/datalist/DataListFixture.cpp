@@ -1,11 +1,11 @@
 #include "DataListFixture.h"
 
-#include "app/ProductInfo.h"
 #include "db/DataModule.h"
 #include "db/DbErrorReport.h"
 #include "db/FbStatement.h"
 #include "db/FbTransaction.h"
 #include "db/SettingsRegistrySysDef.h"
+#include "env/ProductInfo.h"
 #include "platform/Path.h"
 #include "support/BooksCache.h"
 #include "support/DemoBooks.h"

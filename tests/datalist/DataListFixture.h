@@ -9,9 +9,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/AppEnvironment.h"
 #include "datalist/DataSentakuListCtl.h"
 #include "db/FbTestSupport.h"
+#include "env/AppEnvironment.h"
 #include "support/TestSupport.h"
 
 namespace rendo::test {

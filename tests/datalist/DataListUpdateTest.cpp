@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "DataListFixture.h"
-#include "app/ProductInfo.h"
 #include "datalist/DataListUpdate.h"
 #include "db/DataInfomation.h"
 #include "db/DataModule.h"
 #include "db/FbStatement.h"
 #include "db/FbTransaction.h"
 #include "db/SettingsRegistryFixture.h"
+#include "env/ProductInfo.h"
 #include "text/Sjis.h"
 
 namespace rendo {

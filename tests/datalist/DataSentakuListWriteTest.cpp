@@ -5,10 +5,10 @@
 #include <string>
 
 #include "DataListFixture.h"
-#include "app/ProductInfo.h"
 #include "db/DataModule.h"
 #include "db/FbError.h"
 #include "db/FbStatement.h"
+#include "env/ProductInfo.h"
 #include "text/Sjis.h"
 
 namespace rendo {

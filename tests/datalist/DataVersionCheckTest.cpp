@@ -3,8 +3,8 @@
 #include <string>
 #include <tuple>
 
-#include "app/ProductInfo.h"
 #include "datalist/DataVersionCheck.h"
+#include "env/ProductInfo.h"
 
 namespace rendo {
 namespace {

@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "app/AppEnvironment.h"
-#include "app/ProductInfo.h"
 #include "db/DataInfomation.h"
 #include "db/DataInfomationFile.h"
 #include "db/DataInfomationRecording.h"
@@ -17,6 +15,8 @@
 #include "db/FbError.h"
 #include "db/SettingsRegistryFixture.h"
 #include "db/SettingsRegistrySysDef.h"
+#include "env/AppEnvironment.h"
+#include "env/ProductInfo.h"
 #include "text/Sjis.h"
 
 namespace rendo::test {

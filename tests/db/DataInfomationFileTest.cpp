@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "app/AppEnvironment.h"
 #include "db/DataInfomation.h"
 #include "db/DataInfomationFile.h"
 #include "db/DataInfomationTestPrint.h"
+#include "env/AppEnvironment.h"
 #include "support/TestSupport.h"
 #include "text/Sjis.h"
 

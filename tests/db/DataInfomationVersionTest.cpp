@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "app/AppEnvironment.h"
-#include "app/ProductInfo.h"
 #include "db/DataInfomation.h"
+#include "env/AppEnvironment.h"
+#include "env/ProductInfo.h"
 #include "support/TestSupport.h"
 #include "text/Sjis.h"
 

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "app/AppEnvironment.h"
-#include "app/ProductInfo.h"
 #include "db/DataModule.h"
 #include "db/DbErrorReport.h"
 #include "db/FbStatement.h"
 #include "db/FbTestSupport.h"
 #include "db/FbTransaction.h"
+#include "env/AppEnvironment.h"
+#include "env/ProductInfo.h"
 #include "support/TestSupport.h"
 
 namespace rendo::test {

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "app/AppEnvironment.h"
 #include "calendar/EraDisplay.h"
 #include "db/DataModule.h"
 #include "db/FbStatement.h"
 #include "db/FbTestSupport.h"
 #include "db/FbTransaction.h"
 #include "db/SettingsRegistrySysDef.h"
+#include "env/AppEnvironment.h"
 #include "support/TestSupport.h"
 #include "text/Sjis.h"
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "app/ProductInfo.h"
+#include "env/ProductInfo.h"
 #include "export/ComDataExport.h"
 #include "export/XmlSaveDoc.h"
 #include "support/TestSupport.h"

@@ -11,7 +11,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/ProductInfo.h"
 #include "db/CompanyBooks.h"
 #include "db/CompanyInfo.h"
 #include "db/DataModuleTestFixture.h"
@@ -19,6 +18,7 @@
 #include "db/FbTransaction.h"
 #include "db/FbValues.h"
 #include "engine/CodeSystem.h"
+#include "env/ProductInfo.h"
 #include "export/DataExportError.h"
 #include "export/UtiwakesyoDataMake.h"
 #include "export/XmlSaveDoc.h"
