@@ -81,20 +81,20 @@ int CheckDataUsage(const std::string& path, bool report) {
     return status;
 }
 
-int CheckDataPath(const std::string& path) {
-    if (TrimWide(path).empty()) return -2;
+PathCheck CheckDataPath(const std::string& path) {
+    if (TrimWide(path).empty()) return PathCheck::Blank;
     const int mode = AppEnvironment().connectionMode;
     if (mode != 0 && mode != 1) {
         ShowMessage("製品タイプ不整合のためデータを起動できませんでした。\r", MsgType::Error,
                     Btn::Ok);
-        return -1;
+        return PathCheck::Refused;
     }
     const int status = CheckDataUsage(path, true);
-    if (status == 0) return -1;
-    if (status == 10) return -3;
-    if (!Accepted(status)) return -1;
-    if (mode == 0) return DataFileExists(path) ? 1 : 0;
-    return 1;
+    if (status == 0) return PathCheck::Refused;
+    if (status == 10) return PathCheck::Damaged;
+    if (!Accepted(status)) return PathCheck::Refused;
+    if (mode == 0) return DataFileExists(path) ? PathCheck::Usable : PathCheck::Gone;
+    return PathCheck::Usable;
 }
 
 }  // namespace rendo

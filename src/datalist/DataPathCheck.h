@@ -22,8 +22,13 @@ int CheckDataUsage(const std::string& path, bool report);
 // without one names its own way to clear the state.
 void SetInUseHint(std::string text);
 
-// 1 usable, 0 the database file is gone, -1 refused (the reason was shown),
-// -2 blank path, -3 damaged.
-int CheckDataPath(const std::string& path);
+enum class PathCheck {
+    Usable,   // the data set may be opened
+    Gone,     // its user database file is gone
+    Refused,  // the reason was shown
+    Blank,    // no path
+    Damaged,  // marked damaged
+};
+PathCheck CheckDataPath(const std::string& path);
 
 }  // namespace rendo

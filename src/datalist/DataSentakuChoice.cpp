@@ -16,13 +16,14 @@ namespace rendo {
 
 namespace {
 
-int CheckedPath(const std::string& path) {
+PathCheck CheckedPath(const std::string& path) {
     try {
         return CheckDataPath(path);
     } catch (const std::exception&) {
         // The check itself failed: only a readable database counts as intact.
         const AppEnvironmentRec& env = AppEnvironment();
-        return DM().CheckDataDamage(env.hostName, path, true, true) == 1 ? -1 : -3;
+        return DM().CheckDataDamage(env.hostName, path, true, true) == 1 ? PathCheck::Refused
+                                                                         : PathCheck::Damaged;
     }
 }
 
@@ -36,41 +37,48 @@ bool UserDatabaseExists(const std::string& folder) {
 
 }  // namespace
 
-int SelectDataRow(TDataListRec& row, bool autoShare) {
+RowChoice SelectDataRow(TDataListRec& row, bool autoShare) {
     if (row.NETDRIVE == 1 && row.KYOYULOCK == 0 && !autoShare) {
         ShowMessage(
             "このデータは、共有サーバーに保管されています。\r共有取得を実行してから選択して下さい"
             "。",
             MsgType::Information, Btn::Ok);
-        return -1;
+        return RowChoice::Refused;
     }
     const std::string path = row.DataFolder;
-    const int result = CheckedPath(path);
-    if (result == 1) {
-        AppEnvironmentRec& env = AppEnvironment();
-        env.dataFolder = path;
-        env.dataListPath = row.PASNAME;
-        return 1;
+    switch (CheckedPath(path)) {
+        case PathCheck::Usable: {
+            AppEnvironmentRec& env = AppEnvironment();
+            env.dataFolder = path;
+            env.dataListPath = row.PASNAME;
+            return RowChoice::Chosen;
+        }
+        case PathCheck::Damaged:
+            row.DATA_STATUS = 1;
+            return RowChoice::Damaged;
+        case PathCheck::Blank:
+            return RowChoice::Blank;
+        case PathCheck::Gone:  // went away between the checks
+        case PathCheck::Refused:
+            break;
     }
-    if (result == -3) row.DATA_STATUS = 1;
-    // 0 (the database file went away between the checks) is a refusal too.
-    return result == 0 ? -1 : result;
+    return RowChoice::Refused;
 }
 
 int CancelDataSelection(const std::string& previousFolder) {
     // A data set deleted meanwhile is named as such, not as an empty folder.
     if (!TrimWide(previousFolder).empty() && !UserDatabaseExists(previousFolder)) {
         ShowMessage("前回、選択したデータは削除されています。\r", MsgType::Information, Btn::Ok);
-        return 2;
+        return kSelectionCancelled;
     }
-    const int result = CheckedPath(previousFolder);
-    if (result == 1) {
+    const PathCheck result = CheckedPath(previousFolder);
+    if (result == PathCheck::Usable) {
         AppEnvironment().dataFolder = previousFolder;
         AppEnvironment().dataListPath.clear();
-    } else if (result == 0) {
+    } else if (result == PathCheck::Gone) {
         ShowMessage("前回、選択したデータは削除されています。\r", MsgType::Information, Btn::Ok);
     }
-    return 2;
+    return kSelectionCancelled;
 }
 
 bool StoreSelectionSettings(bool autoShare) {

@@ -8,13 +8,19 @@
 
 namespace rendo {
 
-// Takes a row: 1 chosen (dataFolder and dataListPath set), -1 refused or
-// unusable (the reason was shown), -2 blank folder, -3 damaged (the row is
-// marked: DATA_STATUS 1).
-int SelectDataRow(TDataListRec& row, bool autoShare);
+enum class RowChoice {
+    Chosen,   // dataFolder and dataListPath name the row's data set
+    Refused,  // refused or unusable (the reason was shown)
+    Blank,    // the row has no folder
+    Damaged,  // damaged; the row is marked (DATA_STATUS 1)
+};
+RowChoice SelectDataRow(TDataListRec& row, bool autoShare);
+
+// The dialog's result when nothing was chosen.
+inline constexpr int kSelectionCancelled = 2;
 
 // The data set current when the list was loaded is checked again and made
-// current when it is still usable. Always 2, the cancelled result.
+// current when it is still usable. Always kSelectionCancelled.
 int CancelDataSelection(const std::string& previousFolder);
 
 // Writes the operator's settings (dataFolder and the automatic sharing

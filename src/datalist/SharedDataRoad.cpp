@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "controls/Message.h"
+#include "controls/Progress.h"
 #include "datalist/DataSentakuListCtl.h"
 #include "db/DataModule.h"
 #include "db/SettingsRegistrySysDef.h"
@@ -14,55 +15,63 @@
 
 namespace rendo {
 
-int FetchSharedData(TDataSentakuListCtl& ctl, bool automatic) {
+SharedFetch FetchSharedData(TDataSentakuListCtl& ctl, bool automatic) {
     const AppEnvironmentRec& env = AppEnvironment();
-    if (env.logonKind != 0 || env.connectionMode != 0) return 1;
+    if (env.logonKind != 0 || env.connectionMode != 0) return SharedFetch::Ready;
     TSharePath share;
     if (!ctl.ConvLocalPathToSharePath(env.dataFolder, share)) {
         ShowMessage("共有データパスの変換に失敗しました。データ選択画面を開きます。",
                     MsgType::Warning, Btn::Ok);
-        return 0;
+        return SharedFetch::NotReady;
     }
-    if (share.NETDRIVE != 1 || share.KYOYULOCK != 0) return 1;
+    if (share.NETDRIVE != 1 || share.KYOYULOCK != 0) return SharedFetch::Ready;
     if (!automatic) {
         ShowMessage("このデータは共有取得が行われていません。データ選択画面を開きます。",
                     MsgType::Warning, Btn::Ok);
-        return 0;
+        return SharedFetch::NotReady;
     }
     int result = 0;
     try {
+        ProgressScope progress("共有データ受信中", "共有データから受信中…");
         TDataSentakuRec rec;
         ctl.LoadSharedRecord(env.dataFolder, rec);
-        result = ctl.DownloadSharedData(rec, true);
+        try {
+            result = ctl.DownloadSharedData(rec, true);
+        } catch (const std::exception&) {
+            progress.StopAnimation();
+            throw;
+        }
     } catch (const std::exception& e) {
         ShowMessage(e.what(), MsgType::Warning, Btn::Ok);
-        return 0;
+        return SharedFetch::NotReady;
     }
     std::error_code ec;
     if (result == 1 &&
         std::filesystem::is_regular_file(JoinPath(env.dataFolder, ProductInfo().dataFile), ec))
-        return 1;
-    if (result == -1) return -1;
+        return SharedFetch::Ready;
+    if (result == -1) return SharedFetch::Refused;
     ShowMessage(
         "共有サーバーが起動していない、接続が切断されている または "
         "共有サーバー上のデータ領域が削除された可能性があります。\r共有データパス: " +
             share.path,
         MsgType::Information, Btn::Ok);
-    return 0;
+    return SharedFetch::NotReady;
 }
 
-int StoreSharedData(TDataSentakuListCtl& ctl) {
+SharedStore StoreSharedData(TDataSentakuListCtl& ctl) {
     const AppEnvironmentRec& env = AppEnvironment();
-    if (env.logonKind != 0 || env.connectionMode != 0 || env.dataFolder.empty()) return 1;
-    if (env.dataDamaged) return 0;
-    if (SysSettings().bits.autoSendSharedData == 0) return 1;
+    if (env.logonKind != 0 || env.connectionMode != 0 || env.dataFolder.empty())
+        return SharedStore::Done;
+    if (env.dataDamaged) return SharedStore::NotStored;
+    if (SysSettings().bits.autoSendSharedData == 0) return SharedStore::Done;
     TSharePath share;
     if (!ctl.ConvLocalPathToSharePath(env.dataFolder, share)) {
         ShowMessage("共有データパスの変換に失敗しました。共有データの自動保管は行えませんでした。",
                     MsgType::Warning, Btn::Ok);
-        return 0;
+        return SharedStore::NotStored;
     }
-    if (share.NETDRIVE != 1 || share.KYOYULOCK != 1) return 1;
+    if (share.NETDRIVE != 1 || share.KYOYULOCK != 1) return SharedStore::Done;
+    ProgressScope progress("共有データ送信中", "共有データへ送信中…");
     try {
         TDataSentakuRec rec;
         ctl.LoadSharedRecord(env.dataFolder, rec);
@@ -70,15 +79,22 @@ int StoreSharedData(TDataSentakuListCtl& ctl) {
         for (const TDataListRec& child : rec.Children)
             if (whole)
                 whole = DM().CheckDataDamage(env.hostName, child.DataFolder, false, true) != 0;
-        if (whole) return ctl.UploadSharedData(rec, true);
+        if (whole) {
+            const int uploaded = ctl.UploadSharedData(rec, true);
+            return uploaded == 1    ? SharedStore::Done
+                   : uploaded == -1 ? SharedStore::Refused
+                                    : SharedStore::NotStored;
+        }
+        progress.StopAnimation();
         ShowMessage(
             "合算・分散データに破損したデータが存在するため、共有データの自動保管を中止します。\r"
             "データのバックアップを行っている場合は、適正な方法で破損前の状態へ戻して下さい。",
             MsgType::Information, Btn::Ok);
-        return 0;
+        return SharedStore::NotStored;
     } catch (const std::exception& e) {
+        progress.StopAnimation();
         ShowMessage(e.what(), MsgType::Warning, Btn::Ok);
-        return 0;
+        return SharedStore::NotStored;
     }
 }
 

@@ -8,12 +8,18 @@ namespace rendo {
 
 class TDataSentakuListCtl;
 
-// 1 the data set in dataFolder may be opened, 0 not (the reason was shown),
-// -1 the server copy refused the fetch.
-int FetchSharedData(TDataSentakuListCtl& ctl, bool automatic);
+enum class SharedFetch {
+    Ready,     // the data set in dataFolder may be opened
+    NotReady,  // not fetched (the reason was shown)
+    Refused,   // the server copy refused the fetch
+};
+SharedFetch FetchSharedData(TDataSentakuListCtl& ctl, bool automatic);
 
-// 1 nothing to store or stored, 0 not stored (the reason was shown), -1 the
-// server copy refused it.
-int StoreSharedData(TDataSentakuListCtl& ctl);
+enum class SharedStore {
+    Done,       // stored, or nothing to store
+    NotStored,  // the reason was shown
+    Refused,    // the server copy refused it
+};
+SharedStore StoreSharedData(TDataSentakuListCtl& ctl);
 
 }  // namespace rendo

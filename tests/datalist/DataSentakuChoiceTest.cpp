@@ -40,7 +40,7 @@ protected:
 
 TEST_F(ChoiceTest, AUsableRowBecomesTheCurrentDataSet) {
     TDataListRec row = Row(DataSet(1, 1));
-    EXPECT_EQ(SelectDataRow(row, false), 1);
+    EXPECT_EQ(SelectDataRow(row, false), RowChoice::Chosen);
     EXPECT_EQ(AppEnvironment().dataFolder, Slot(1));
     EXPECT_EQ(AppEnvironment().dataListPath, Slot(1));
     EXPECT_TRUE(messages_.texts().empty());
@@ -49,27 +49,27 @@ TEST_F(ChoiceTest, AUsableRowBecomesTheCurrentDataSet) {
 TEST_F(ChoiceTest, RefusedRowsLeaveTheCurrentDataSetAlone) {
     AppEnvironment().dataFolder = "/before";
     TDataListRec empty = Row(Slot(2));
-    EXPECT_EQ(SelectDataRow(empty, false), -1);
+    EXPECT_EQ(SelectDataRow(empty, false), RowChoice::Refused);
     TDataListRec shared = Row(DataSet(3, 1));
     shared.NETDRIVE = 1;
-    EXPECT_EQ(SelectDataRow(shared, false), -1);
+    EXPECT_EQ(SelectDataRow(shared, false), RowChoice::Refused);
     TDataListRec damaged = Row(DataSet(4, 10));
-    EXPECT_EQ(SelectDataRow(damaged, false), -3);
+    EXPECT_EQ(SelectDataRow(damaged, false), RowChoice::Damaged);
     EXPECT_EQ(damaged.DATA_STATUS, 1);
     TDataListRec blank = Row(" ");
-    EXPECT_EQ(SelectDataRow(blank, false), -2);
+    EXPECT_EQ(SelectDataRow(blank, false), RowChoice::Blank);
     EXPECT_EQ(AppEnvironment().dataFolder, "/before");
     EXPECT_EQ(messages_.texts(),
               (std::vector<std::string>{kNoData,
                                         "このデータは、共有サーバーに保管されています。\r"
                                         "共有取得を実行してから選択して下さい。"}));
     // With automatic sharing the wizard fetches it itself.
-    EXPECT_EQ(SelectDataRow(shared, true), 1);
+    EXPECT_EQ(SelectDataRow(shared, true), RowChoice::Chosen);
 }
 
 TEST_F(ChoiceTest, AnInUseDataSetIsRefusedStandAloneWithTheHint) {
     TDataListRec row = Row(DataSet(5, 2));
-    EXPECT_EQ(SelectDataRow(row, false), -1);
+    EXPECT_EQ(SelectDataRow(row, false), RowChoice::Refused);
     ASSERT_EQ(messages_.texts().size(), 1u);
     const std::string box = messages_.texts()[0];
     EXPECT_NE(box.find("このデータは、使用中のため処理が行えません。\r前回、異常終了した場合は"),

@@ -93,7 +93,7 @@ TEST_F(SharedDataTest, AWorkingFolderConvertsBackToItsServerPath) {
 }
 
 TEST_F(SharedDataTest, FetchAndStoreRoundTrip) {
-    ASSERT_EQ(FetchSharedData(ctl_, true), 1);
+    ASSERT_EQ(FetchSharedData(ctl_, true), SharedFetch::Ready);
     EXPECT_EQ(ReadFileBytes(DataFilePath(Slot(9))), "server books");
     EXPECT_EQ(Kyoyulock(), 1);
     EXPECT_EQ(Info(server_).shareStatus, kShareStatusTakenOut);
@@ -103,16 +103,16 @@ TEST_F(SharedDataTest, FetchAndStoreRoundTrip) {
     EXPECT_EQ(QueryInt("SELECT COUNT(*) FROM SERVERDATALIST"), 1);
 
     // Held now: a second fetch has nothing to do.
-    ASSERT_EQ(FetchSharedData(ctl_, true), 1);
+    ASSERT_EQ(FetchSharedData(ctl_, true), SharedFetch::Ready);
 
     WriteFileBytes(DataFilePath(Slot(9)), "local work");
     // Without the automatic switch nothing is stored.
-    EXPECT_EQ(StoreSharedData(ctl_), 1);
+    EXPECT_EQ(StoreSharedData(ctl_), SharedStore::Done);
     EXPECT_EQ(ReadFileBytes(DataFilePath(server_)), "server books");
     EXPECT_EQ(Kyoyulock(), 1);
 
     SysSettings().bits.autoSendSharedData = 1;
-    ASSERT_EQ(StoreSharedData(ctl_), 1);
+    ASSERT_EQ(StoreSharedData(ctl_), SharedStore::Done);
     EXPECT_EQ(ReadFileBytes(DataFilePath(server_)), "local work");
     EXPECT_EQ(Kyoyulock(), 0);
     EXPECT_EQ(Info(server_).shareStatus, kShareStatusHome);
@@ -121,7 +121,7 @@ TEST_F(SharedDataTest, FetchAndStoreRoundTrip) {
 }
 
 TEST_F(SharedDataTest, WithoutTheAutomaticSwitchTheSelectionOpensAgain) {
-    EXPECT_EQ(FetchSharedData(ctl_, false), 0);
+    EXPECT_EQ(FetchSharedData(ctl_, false), SharedFetch::NotReady);
     EXPECT_EQ(messages_.texts(),
               std::vector<std::string>{
                   "このデータは共有取得が行われていません。データ選択画面を開きます。"});
@@ -134,14 +134,14 @@ TEST_F(SharedDataTest, AServerCopyTakenOutByAnotherOperatorIsRefused) {
     info.shareStatus = kShareStatusTakenOut;
     info.shareOperatorCode = 100000020;
     ASSERT_TRUE(SaveDataInfoFile(DataInfoFilePath(server_), "", info));
-    EXPECT_EQ(FetchSharedData(ctl_, true), -1);
+    EXPECT_EQ(FetchSharedData(ctl_, true), SharedFetch::Refused);
     EXPECT_EQ(Kyoyulock(), 0);
     EXPECT_EQ(Info(server_).shareOperatorCode, 100000020);
 }
 
 TEST_F(SharedDataTest, AMissingServerAreaFetchesNothing) {
     fs::remove_all(server_);
-    EXPECT_EQ(FetchSharedData(ctl_, true), 0);
+    EXPECT_EQ(FetchSharedData(ctl_, true), SharedFetch::NotReady);
     ASSERT_EQ(messages_.texts().size(), 1u);
     EXPECT_NE(messages_.texts()[0].find("共有データパス: " + server_), std::string::npos);
     EXPECT_EQ(Kyoyulock(), 0);
@@ -194,7 +194,7 @@ protected:
 };
 
 TEST_F(MergedSharedDataTest, MembersAreFetchedAndStoredWithTheParent) {
-    ASSERT_EQ(FetchSharedData(ctl_, true), 1);
+    ASSERT_EQ(FetchSharedData(ctl_, true), SharedFetch::Ready);
     for (int i = 1; i <= 2; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(ReadFileBytes(DataFilePath(Member(Slot(9), i))),
@@ -208,7 +208,7 @@ TEST_F(MergedSharedDataTest, MembersAreFetchedAndStoredWithTheParent) {
     for (int i = 1; i <= 2; ++i)
         WriteFileBytes(DataFilePath(Member(Slot(9), i)), "member work " + std::to_string(i));
     SysSettings().bits.autoSendSharedData = 1;
-    ASSERT_EQ(StoreSharedData(ctl_), 1);
+    ASSERT_EQ(StoreSharedData(ctl_), SharedStore::Done);
     for (int i = 1; i <= 2; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(ReadFileBytes(DataFilePath(Member(server_, i))),
@@ -229,12 +229,12 @@ TEST_F(MergedSharedDataTest, AMemberNotFetchedStaysOnTheServer) {
     held.shareOperatorCode = 100000020;
     ASSERT_TRUE(SaveDataInfoFile(DataInfoFilePath(Member(server_, 1)), "", held));
 
-    ASSERT_EQ(FetchSharedData(ctl_, true), 1);
+    ASSERT_EQ(FetchSharedData(ctl_, true), SharedFetch::Ready);
     EXPECT_EQ(MemberLock(1), 0);
     EXPECT_FALSE(fs::exists(DataFilePath(Member(Slot(9), 2))));
 
     SysSettings().bits.autoSendSharedData = 1;
-    ASSERT_EQ(StoreSharedData(ctl_), 1);
+    ASSERT_EQ(StoreSharedData(ctl_), SharedStore::Done);
     for (int i = 1; i <= 2; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(ReadFileBytes(DataFilePath(Member(server_, i))),
