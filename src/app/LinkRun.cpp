@@ -132,9 +132,19 @@ TRunPeriod TakeSelection(TComDataExport& exp) {
     return p;
 }
 
-std::vector<std::string> BuildSummary(TComDataExport& exp, const TRunPeriod& p, bool parentMode,
-                                      const std::string& linkFilePath,
-                                      const std::string& documentsFolder) {
+void ApplyChoices(TComDataExport& exp, const TRunPeriod& p, bool parentMode,
+                  const std::string& linkFilePath, const std::string& documentsFolder) {
+    exp.startSlot = p.startSlot;
+    exp.endSlot = p.endSlot;
+    exp.lastSlot = p.lastSlot;
+    exp.taxMode = p.taxMode == 0 ? 0 : 1;
+    if (parentMode) return;
+    std::string path = linkFilePath;
+    if (ExtractFolder(path).empty()) path = JoinPath(documentsFolder, path);
+    exp.linkFilePath = path;
+}
+
+std::vector<std::string> SummaryLines(const TComDataExport& exp, bool parentMode) {
     const CompanyInfoRec& ci = CompanyInfo();
     std::vector<std::string> lines;
     lines.push_back("【連動元情報】");
@@ -145,22 +155,17 @@ std::vector<std::string> BuildSummary(TComDataExport& exp, const TRunPeriod& p, 
     lines.push_back(" 会計期間      : " + FormatKanjiDate("yyyy年m月d日", 1, exp.fiscalYearStart) +
                     " ～ " + FormatKanjiDate("yyyy年m月d日", 1, exp.fiscalYearEnd));
 
-    exp.startSlot = p.startSlot;
-    exp.endSlot = p.endSlot;
-    exp.lastSlot = p.lastSlot;
-    exp.taxMode = p.taxMode == 0 ? 0 : 1;
-
     lines.emplace_back();
     lines.push_back("【計算条件】");
     auto monthDate = [&](int k) { return ClosingDate(k, ci.SIME, ci.KISHU); };
-    const int startMonth = MonthsThroughSlot[p.startSlot] - 1;
-    if (p.startSlot == p.endSlot) {
+    const int startMonth = MonthsThroughSlot[exp.startSlot] - 1;
+    if (exp.startSlot == exp.endSlot) {
         lines.push_back(" 計算対象期間  : " +
                         FormatKanjiDate("yyyy年m月", 1, monthDate(startMonth)));
     } else {
-        int endMonth = MonthsThroughSlot[p.endSlot] - 1;
-        if (p.lastSlot != 15 && p.lastSlot == p.endSlot && p.endSlot > 0)
-            endMonth = MonthsThroughSlot[p.endSlot - 1] - 1;
+        int endMonth = MonthsThroughSlot[exp.endSlot] - 1;
+        if (exp.lastSlot != 15 && exp.lastSlot == exp.endSlot && exp.endSlot > 0)
+            endMonth = MonthsThroughSlot[exp.endSlot - 1] - 1;
         lines.push_back(
             " 計算対象期間  : " + FormatKanjiDate("yyyy年m月", 1, monthDate(startMonth)) + " ～ " +
             FormatKanjiDate("yy年m月", 1, monthDate(endMonth)));
@@ -168,33 +173,30 @@ std::vector<std::string> BuildSummary(TComDataExport& exp, const TRunPeriod& p, 
     lines.push_back(exp.taxMode == 0 ? " 消費税計算区分: 税込み" : " 消費税計算区分: 税抜き");
 
     if (!parentMode) {
-        std::string path = linkFilePath;
-        if (ExtractFolder(path).empty()) path = JoinPath(documentsFolder, path);
-        exp.linkFilePath = path;
         lines.emplace_back();
         lines.push_back("【中間ﾌｧｲﾙ】");
-        lines.push_back(" " + path);
+        lines.push_back(" " + exp.linkFilePath);
     }
     return lines;
 }
 
-int RunExport(TComDataExport& exp) {
-    if (RunHadErrors() || !AcceptLinkTarget(exp.linkFilePath)) return 4;
+ExportResult RunExport(TComDataExport& exp) {
+    if (RunHadErrors() || !AcceptLinkTarget(exp.linkFilePath)) return ExportResult::Failed;
     try {
         TXmlSaveDoc doc("1.0", "Shift_JIS", "");
         exp.WriteSystemHeader(doc);
         exp.WriteBasicSection(doc);
         exp.WriteData(doc);
         // A figure the books could not give is no figure at all.
-        if (RunHadErrors()) return 4;
+        if (RunHadErrors()) return ExportResult::Failed;
         doc.SaveToFile(exp.linkFilePath);
-        return 1;
+        return ExportResult::Created;
     } catch (const EDataExportError& e) {
         ShowMessage(std::string(e.what()) + "\r" + e.Detail() + "\r", MsgType::Error, Btn::Ok);
     } catch (const std::exception& e) {
         ShowMessage(e.what(), MsgType::Error, Btn::Ok);
     }
-    return 4;
+    return ExportResult::Failed;
 }
 
 }  // namespace rendo

@@ -60,16 +60,20 @@ struct TRunPeriod {
 // panel starts with (start fixed at the data's start, end at the year end).
 TRunPeriod TakeSelection(TComDataExport& exporter);
 
-// The summary lines (UTF-8), and the period, tax mode and (outside parent
-// mode) link file path copied into the exporter. A path without a folder is
-// a name in the Documents folder.
-std::vector<std::string> BuildSummary(TComDataExport& exporter, const TRunPeriod& period,
-                                      bool parentMode, const std::string& linkFilePath,
-                                      const std::string& documentsFolder);
+// Copies the period, the tax mode and (outside parent mode) the link file
+// path into the exporter. A path without a folder is a name in the
+// Documents folder.
+void ApplyChoices(TComDataExport& exporter, const TRunPeriod& period, bool parentMode,
+                  const std::string& linkFilePath, const std::string& documentsFolder);
 
-// Writes the link file: 1 created, 4 failed (the reason was shown). A target
-// that AcceptLinkTarget refuses is never written, nor is anything written
-// when the run has reported an error.
-int RunExport(TComDataExport& exporter);
+// The summary lines (UTF-8) of what the exporter carries.
+std::vector<std::string> SummaryLines(const TComDataExport& exporter, bool parentMode);
+
+enum class ExportResult { Created, Failed };
+
+// Writes the link file; a failure's reason was shown. A target that
+// AcceptLinkTarget refuses is never written, nor is anything written when
+// the run has reported an error.
+ExportResult RunExport(TComDataExport& exporter);
 
 }  // namespace rendo

@@ -21,7 +21,8 @@ StartupController::StartupController(std::string programFilePath)
     : programFilePath_(std::move(programFilePath)) {}
 
 StartupController::~StartupController() {
-    Finish();
+    // Left without a Finish: the run did not end as it should.
+    Finish(2);
 }
 
 bool StartupController::AcquireInstance() {
@@ -59,7 +60,6 @@ void ShowWrongArgument() {
 }  // namespace
 
 bool StartupController::CreateState(const std::vector<std::string>& args) {
-    exitCode = 2;
     TCommandLine cmd;
     if (ParseCommandLine(args, cmd) != CommandLineResult::Ok) {
         ShowWrongArgument();
@@ -69,7 +69,6 @@ bool StartupController::CreateState(const std::vector<std::string>& args) {
 }
 
 bool StartupController::CreateStateFrom(const TCommandLine& cmd) {
-    exitCode = 2;
     cmd_ = TCommandLine{};
     if (cmd.parentMode && TrimWide(cmd.linkFilePath).empty()) {
         ShowWrongArgument();
@@ -126,7 +125,7 @@ bool StartupController::InitEnvironment() {
     return false;
 }
 
-void StartupController::Finish() {
+void StartupController::Finish(int exitCode) {
     if (finished_) return;
     finished_ = true;
     RemoveDamageCheck(DM());

@@ -34,16 +34,14 @@ public:
     bool CreateStateFrom(const TCommandLine& cmd);
     // Fills the environment. False means: end the process (message shown).
     bool InitEnvironment();
-    // Frees the exporter (which saves its memory file) and reports exitCode
-    // to the parent program when there is one. Runs once.
-    void Finish();
+    // Frees the exporter (which saves its memory file) and reports the exit
+    // code (0 created, 1 cancelled, 2 failed) to the parent program when
+    // there is one. Runs once.
+    void Finish(int exitCode);
 
     TComDataExport* exporter() const { return exporter_.get(); }
     const TCommandLine& commandLine() const { return cmd_; }
     const std::string& documentsFolder() const { return documentsFolder_; }
-
-    // 0 created, 1 cancelled, 2 failed.
-    int exitCode = 2;
 
 private:
     std::string programFilePath_;

@@ -5,23 +5,14 @@
 #include <memory>
 
 #include "app/DataStatusClear.h"
-#include "app/LinkRun.h"
+#include "app/LinkRoad.h"
 #include "app/LogonController.h"
-#include "app/LogonSession.h"
-#include "app/StartupController.h"
 #include "controls/Message.h"
 #include "datalist/DataKensakuJyoken.h"
 #include "datalist/DataListRec.h"
-#include "datalist/DataListUpdate.h"
 #include "datalist/DataPathCheck.h"
 #include "datalist/DataSentakuFilter.h"
 #include "datalist/DataSentakuListCtl.h"
-#include "datalist/SharedDataRoad.h"
-#include "db/DataInfomation.h"
-#include "db/DataInfomationRecording.h"
-#include "db/DataModule.h"
-#include "db/LoadGengo.h"
-#include "db/SettingsRegistrySysDef.h"
 #include "env/AppEnvironment.h"
 #include "export/ComDataExport.h"
 #include "platform/CancelSignals.h"
@@ -34,31 +25,6 @@ namespace {
 void Fail(const std::string& text) {
     ShowMessage(text, MsgType::Error, Btn::Ok);
 }
-
-// The fixed conditions the wizard hands to the data selection: the list
-// shows only 法人 or 医療法人 data sets of data major version 8.
-bool Selectable(const std::string& folder, std::string& why) {
-    TDataInfomation info;
-    info.connectionMode = AppEnvironment().connectionMode;
-    TDataInfomationRec rec;
-    info.ReadDataInfo(folder, rec);
-    if (rec.dataKbn != 1 && rec.dataKbn != 3) {
-        why = "法人・医療法人以外のデータは連動できません。\r" + folder;
-        return false;
-    }
-    if (rec.versionMajor != 8) {
-        why =
-            "このプログラムで処理できるデータバージョンに達していません。\rデータバージョン:8.0.0"
-            "以降のデータを選択して下さい。\r" +
-            folder;
-        return false;
-    }
-    return true;
-}
-
-// The parameters the wizard opens the data selection with.
-constexpr const char* kSelectionParams =
-    "SyoriType=3\rJyokenSet=1\rDataType=-13\rCodeType=0\rDataVerMajor=8";
 
 char AsciiUpper(char c) {
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
@@ -98,7 +64,7 @@ std::string ListLine(const TDataListRec& r, bool child, int connectionMode) {
 
 class Road {
 public:
-    Road(const std::string& program, const TBatchOptions& o) : app_(program), o_(o) {}
+    Road(const std::string& program, const TBatchOptions& o) : road_(program), o_(o) {}
 
     // Every way out of a run passes the closing sequence, also an exception
     // that nothing below caught.
@@ -111,29 +77,28 @@ public:
             Unexpected("unknown exception");
         }
         try {
-            return Finish();
+            return static_cast<int>(road_.Close());
         } catch (const std::exception& e) {
             std::fprintf(stderr, "orvane-rendo-batch: %s\n", e.what());
         } catch (...) {
         }
-        return app_.exitCode == 1 ? 1 : 2;
+        return road_.outcome() == RunOutcome::Cancelled ? 1 : 2;
     }
 
 private:
     void Unexpected(const std::string& what) {
         ShowMessage("予期しないエラーが発生しました。\r" + what, MsgType::Error, Btn::Ok);
-        app_.exitCode = 2;
+        road_.Fail();
     }
 
     // A signal asked the run to stop: it ends as cancelled.
     bool Cancelled() {
         if (!platform::CancelRequested()) return false;
-        app_.exitCode = 1;
+        road_.Cancel();
         return true;
     }
 
     void Walk(const std::function<std::string()>& password) {
-        if (!app_.AcquireInstance()) return;
         // A link kind stands for the parent's third item, so the outcome is
         // also reported as the parent would hear it.
         TCommandLine cmd;
@@ -142,65 +107,49 @@ private:
             cmd.linkKind = o_.linkKind;
             cmd.linkFilePath = o_.outFile;
         }
-        if (!app_.CreateStateFrom(cmd) || !app_.InitEnvironment()) return;
+        if (!road_.Start(cmd)) return;
         SetInUseHint(
             "前回、異常終了した場合は --clear-status "
             "を付けて実行し、データの状態をクリアして下さい。");
 
-        TDM& dm = DM();
-        InstallDataUseRecording(dm);
-        InstallDataListUpdate(dm);
         if (Cancelled() || !Logon(password)) return;
-        if (!fnGetSysDef()) {
-            DeleteLogonInfo();
-            loggedOn_ = false;
-            return;
-        }
-        LoadGengo();
+        if (!road_.AfterLogon()) return;
         if (Cancelled()) return;
 
         if (o_.list) {
             PrintList();
-            app_.exitCode = 0;
+            road_.Succeed();
             return;
         }
         if (o_.clearStatus) {
             ClearStatus();
             return;
         }
-        if (!OpenData() || Cancelled()) return;
-        TRunPeriod period = TakeSelection(*app_.exporter());
-        if (o_.endSlot) {
-            if (*o_.endSlot < period.startSlot || *o_.endSlot > period.lastSlot) {
-                Fail("--end-slot は " + std::to_string(period.startSlot) + " から " +
-                     std::to_string(period.lastSlot) + " までの値を指定して下さい。");
-                return;
-            }
-            period.endSlot = *o_.endSlot;
+        std::string folder;
+        if (!ChosenFolder(folder)) return;
+        if (road_.OpenFolder(folder) != SelectionOutcome::Accepted || Cancelled()) return;
+        road_.LeaveDataPage();
+        if (o_.endSlot && road_.SetEndSlot(*o_.endSlot) == EndSlotCheck::OutOfRange) {
+            Fail("--end-slot は " + std::to_string(road_.period().startSlot) + " から " +
+                 std::to_string(road_.period().lastSlot) + " までの値を指定して下さい。");
+            return;
         }
-        if (o_.taxMode) period.taxMode = *o_.taxMode;
+        if (o_.taxMode) road_.SetTaxMode(*o_.taxMode);
 
-        const bool parentMode = app_.commandLine().parentMode;
+        const bool parentMode = road_.parentMode();
         std::string out = o_.outFile;
-        if (!parentMode && out.empty()) out = app_.exporter()->linkFilePath;
+        if (!parentMode && out.empty()) out = road_.exporter().linkFilePath;
         if (!parentMode && TrimOut(out).empty()) {
             Fail("中間ﾌｧｲﾙが指定されていません。\r指定してから[次へ]をｸﾘｯｸしてください。\r");
             return;
         }
-        const auto lines =
-            BuildSummary(*app_.exporter(), period, parentMode, out, app_.documentsFolder());
+        road_.MakeSummary(out);
         if (o_.summary)
-            for (const auto& l : lines) std::printf("%s\n", l.c_str());
+            for (const auto& l : road_.summary()) std::printf("%s\n", l.c_str());
         std::fflush(stdout);
         if (Cancelled()) return;
 
-        if (RunExport(*app_.exporter()) == 1) {
-            created_ = true;
-            app_.exitCode = 0;
-        } else {
-            ShowMessage(kLinkFileFailed, MsgType::Error, Btn::Ok);
-            app_.exitCode = 2;
-        }
+        road_.Finish();
     }
 
     void ClearStatus() {
@@ -210,12 +159,12 @@ private:
             case StatusClear::Cleared:
                 ShowMessage("データの状態をクリアしました。\r" + folder, MsgType::Information,
                             Btn::Ok);
-                app_.exitCode = 0;
+                road_.Succeed();
                 return;
             case StatusClear::AlreadyFree:
                 ShowMessage("このデータの状態はクリアする必要がありません。\r" + folder,
                             MsgType::Information, Btn::Ok);
-                app_.exitCode = 0;
+                road_.Succeed();
                 return;
             case StatusClear::Damaged:
                 Fail("破損しているデータの状態はクリアできません。\r" + folder);
@@ -242,17 +191,7 @@ private:
     bool Logon(const std::function<std::string()>& password) {
         TLogonController logon(AppEnvironment().appName);
         logon.SelectMode(o_.server ? 1 : 0);
-        const LogonResult r = logon.Logon(o_.operatorCode, password());
-        loggedOn_ = r.outcome == LogonOutcome::LoggedOn;
-        return loggedOn_;
-    }
-
-    TDataSentakuListCtl& List() {
-        if (!list_) {
-            list_ = std::make_unique<TDataSentakuListCtl>();
-            list_->connectionMode = AppEnvironment().connectionMode;
-        }
-        return *list_;
+        return logon.Logon(o_.operatorCode, password()).outcome == LogonOutcome::LoggedOn;
     }
 
     // The rows the data selection shows with the wizard's conditions.
@@ -268,7 +207,7 @@ private:
         TDataSentakuJyoken jyoken = ParseSentakuParams(kSelectionParams).fixed;
         jyoken.sortColumn = stored.sortKey;
         jyoken.descending = stored.descending;
-        TDataSentakuListCtl& ctl = List();
+        TDataSentakuListCtl& ctl = road_.List();
         const TDataSentakuRecDispArray shown = LoadSentakuList(ctl, jyoken, 0);
         for (const TDataSentakuDisp& d : shown) {
             const TDataSentakuRec& parent = ctl.rows[d.row];
@@ -288,7 +227,7 @@ private:
         }
         TDataListRec rec;
         rec.REC = *o_.rec;
-        if (!List().GetDataListRecord(0, rec, true)) return false;
+        if (!road_.List().GetDataListRecord(0, rec, true)) return false;
         if (rec.PASNAME.empty()) {
             Fail("データリストに No " + std::to_string(*o_.rec) + " のデータはありません。");
             return false;
@@ -297,76 +236,8 @@ private:
         return true;
     }
 
-    // The folder is checked as the selection checks a chosen row, fetched
-    // from the shared server when it is kept there, then opened and checked
-    // as the wizard does.
-    bool OpenData() {
-        auto& env = AppEnvironment();
-        std::string folder;
-        if (!ChosenFolder(folder)) return false;
-        const int check = CheckDataPath(folder);
-        if (check != 1) {
-            if (check == 0 || check == -2)
-                Fail("このフォルダには財務データがありません。\r" + folder);
-            else if (check == -3)
-                Fail("データ検証の結果、このデータは破損している恐れがあります。\r" + folder);
-            return false;
-        }
-        std::string why;
-        if (!Selectable(folder, why)) {
-            Fail(why);
-            return false;
-        }
-        env.dataFolder = folder;
-        chosen_ = true;
-        const int fetched = FetchSharedData(List(), SysSettings().bits.autoSendSharedData != 0);
-        if (fetched != 1) {
-            if (fetched == -1) Fail("共有データの取得ができませんでした。\r" + folder);
-            return false;
-        }
-        return OpenDataSet(&open_) == DataSetOpen::Accepted;
-    }
-
-    // The closing sequence: the user database (writing its data
-    // information), the damage check after a failure that pointed to it, the
-    // shared data set back to the server, the logoff, the system database,
-    // the parent. A run whose closing reported an error does not stand.
-    int Finish() {
-        TDM& dm = DM();
-        if (open_) {
-            CloseDataSet();
-            open_ = false;
-            if (!RunStandsAfterClose(*app_.exporter(), created_)) app_.exitCode = 2;
-            if (app_.exitCode == 0 && created_ && !app_.commandLine().parentMode)
-                ShowMessage("中間ファイルが作成されました。\r" + app_.exporter()->linkFilePath,
-                            MsgType::Information, Btn::Ok);
-        }
-        if (app_.exitCode == 2 && loggedOn_) CheckDamageAfterFailure();
-        if (chosen_ && loggedOn_) {
-            // Gives 0 without storing for a damaged data set.
-            StoreSharedData(List());
-            chosen_ = false;
-        }
-        if (loggedOn_) {
-            DeleteLogonInfo();
-            loggedOn_ = false;
-        }
-        try {
-            dm.IBDatabaseDEF.Close();
-        } catch (...) {
-            dm.IBDatabaseDEF.ForceClose();
-        }
-        app_.Finish();
-        return app_.exitCode;
-    }
-
-    StartupController app_;
+    TLinkRoad road_;
     const TBatchOptions& o_;
-    bool loggedOn_ = false;
-    bool open_ = false;
-    bool chosen_ = false;   // dataFolder names the data set of this run
-    bool created_ = false;  // this run wrote the link file
-    std::unique_ptr<TDataSentakuListCtl> list_;
 };
 
 }  // namespace

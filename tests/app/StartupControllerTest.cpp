@@ -255,9 +255,8 @@ TEST_F(StartupControllerTest, ParentHearsTheOutcomeOnce) {
     {
         StartupController app(programFile());
         ASSERT_TRUE(app.CreateState({"77,1025,5,/tmp/x.xml"}));
-        app.exitCode = 1;
-        app.Finish();
-        app.Finish();
+        app.Finish(1);
+        app.Finish(2);
     }
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "RESULT 1025 5 1\n");
 }
@@ -268,7 +267,7 @@ TEST_F(StartupControllerTest, AloneNothingIsPrinted) {
     {
         StartupController app(programFile());
         ASSERT_TRUE(app.CreateState({}));
-        app.exitCode = 0;
+        app.Finish(0);
     }
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 }

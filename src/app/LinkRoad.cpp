@@ -1,0 +1,319 @@
+#include "app/LinkRoad.h"
+
+#include "app/DataSetFacts.h"
+#include "app/LinkTarget.h"
+#include "app/LogonSession.h"
+#include "app/StartupController.h"
+#include "controls/Message.h"
+#include "controls/NamedDialog.h"
+#include "controls/Progress.h"
+#include "datalist/DataListUpdate.h"
+#include "datalist/DataPathCheck.h"
+#include "datalist/DataSentakuListCtl.h"
+#include "datalist/SharedDataRoad.h"
+#include "db/CompanyInfo.h"
+#include "db/DataInfomation.h"
+#include "db/DataInfomationRecording.h"
+#include "db/DataModule.h"
+#include "db/LoadGengo.h"
+#include "db/SettingsRegistrySysDef.h"
+#include "env/AppEnvironment.h"
+#include "export/ComDataExport.h"
+#include "platform/Path.h"
+#include "text/TextRoutines.h"
+
+namespace rendo {
+namespace {
+
+void Warn(const std::string& text) {
+    ShowMessage(text, MsgType::Warning, Btn::Ok);
+}
+
+bool AutoShare() {
+    return SysSettings().bits.autoSendSharedData != 0;
+}
+
+// The conditions the wizard's selection fixes, checked again for a folder
+// that did not come through the selection (the batch program's --data).
+bool Selectable(const std::string& folder) {
+    TDataInfomation info;
+    info.connectionMode = AppEnvironment().connectionMode;
+    TDataInfomationRec rec;
+    info.ReadDataInfo(folder, rec);
+    if (rec.dataKbn != 1 && rec.dataKbn != 3) {
+        ShowMessage("法人・医療法人以外のデータは連動できません。\r" + folder, MsgType::Error,
+                    Btn::Ok);
+        return false;
+    }
+    if (rec.versionMajor != 8) {
+        ShowMessage(
+            "このプログラムで処理できるデータバージョンに達していません。\rデータバージョン:8.0.0"
+            "以降のデータを選択して下さい。\r" +
+                folder,
+            MsgType::Error, Btn::Ok);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+TLinkRoad::TLinkRoad(std::string programFilePath)
+    : app_(std::make_unique<StartupController>(std::move(programFilePath))) {}
+
+TLinkRoad::~TLinkRoad() = default;
+
+bool TLinkRoad::Start(const std::vector<std::string>& args) {
+    return app_->AcquireInstance() && app_->CreateState(args) && app_->InitEnvironment() &&
+           (InstallHooks(), true);
+}
+
+bool TLinkRoad::Start(const TCommandLine& cmd) {
+    return app_->AcquireInstance() && app_->CreateStateFrom(cmd) && app_->InitEnvironment() &&
+           (InstallHooks(), true);
+}
+
+void TLinkRoad::InstallHooks() {
+    TDM& dm = DM();
+    InstallDataUseRecording(dm);
+    InstallDataListUpdate(dm);
+}
+
+bool TLinkRoad::AfterLogon() {
+    loggedOn_ = true;
+    if (!fnGetSysDef()) {
+        DeleteLogonInfo();
+        loggedOn_ = false;
+        return false;
+    }
+    LoadGengo();
+    return true;
+}
+
+TComDataExport& TLinkRoad::exporter() {
+    return *app_->exporter();
+}
+
+bool TLinkRoad::parentMode() const {
+    return app_->commandLine().parentMode;
+}
+
+const std::string& TLinkRoad::documentsFolder() const {
+    return app_->documentsFolder();
+}
+
+TDataSentakuListCtl& TLinkRoad::List() {
+    if (!list_) {
+        list_ = std::make_unique<TDataSentakuListCtl>();
+        list_->connectionMode = AppEnvironment().connectionMode;
+    }
+    return *list_;
+}
+
+void TLinkRoad::GiveUpDataSet() {
+    if (open_) {
+        CloseDataSet();
+        open_ = false;
+    }
+    StoreSharedData(List());
+}
+
+SelectionOutcome TLinkRoad::SelectData() {
+    return SelectData([](const std::string& params) {
+        return NamedDialogLauncher(kSelectionDialogName, true, params);
+    });
+}
+
+SelectionOutcome TLinkRoad::SelectData(
+    const std::function<int(const std::string&)>& openSelection) {
+    auto& env = AppEnvironment();
+    if (open_) GiveUpDataSet();
+    const std::string previous = env.dataFolder;
+    for (bool first = true;; first = false) {
+        const bool chosen = openSelection(kSelectionParams) == 1;
+        // On the first round a cancelled selection gives the previous folder
+        // back itself.
+        if (!chosen && !first) env.dataFolder = previous;
+        if (TrimWide(env.dataFolder).empty()) {
+            chosen_ = false;
+            return SelectionOutcome::NotSelected;
+        }
+        // The data set in dataFolder is opened whatever the selection
+        // answered: after a cancel the previous one is open again.
+        TSharePath share;
+        if (!List().ConvLocalPathToSharePath(env.dataFolder, share)) {
+            const int answer = ShowMessage(
+                "共有データパスの変換に失敗しました。\rデータ選択画面を開き、選択しなおしますか？"
+                "\r",
+                MsgType::Confirmation, Btn::Ok | Btn::Cancel);
+            if (answer == mrOk) {
+                env.dataFolder = previous;
+                continue;
+            }
+            env.dataFolder.clear();
+            chosen_ = false;
+            return SelectionOutcome::NotSelected;
+        }
+        if (FetchSharedData(List(), AutoShare()) != SharedFetch::Ready) {
+            env.dataFolder = previous;
+            continue;
+        }
+        chosen_ = true;
+        const SelectionOutcome opened = OpenSelected();
+        if (opened == SelectionOutcome::Accepted)
+            return chosen ? SelectionOutcome::Accepted : SelectionOutcome::NotSelected;
+        if (TrimWide(env.dataFolder).empty()) return SelectionOutcome::NotSelected;
+    }
+}
+
+// Opens the data set of dataFolder with the connecting progress window. Not
+// accepted: the data set was given back; when the operator gave the
+// selection up, dataFolder is empty.
+SelectionOutcome TLinkRoad::OpenSelected() {
+    DataSetOpen r;
+    {
+        ProgressScope progress("接続中", "会計データに接続中です…");
+        r = OpenDataSet(&open_);
+    }
+    if (r == DataSetOpen::Accepted) return SelectionOutcome::Accepted;
+    // The data set goes back to its server before it is let go of.
+    StoreSharedData(List());
+    if (r == DataSetOpen::GiveUp) {
+        AppEnvironment().dataFolder.clear();
+        chosen_ = false;
+    }
+    return SelectionOutcome::NotSelected;
+}
+
+SelectionOutcome TLinkRoad::OpenFolder(const std::string& folder) {
+    auto& env = AppEnvironment();
+    switch (CheckDataPath(folder)) {
+        case PathCheck::Usable:
+            break;
+        case PathCheck::Gone:
+        case PathCheck::Blank:
+            ShowMessage("このフォルダには財務データがありません。\r" + folder, MsgType::Error,
+                        Btn::Ok);
+            return SelectionOutcome::NotSelected;
+        case PathCheck::Damaged:
+            ShowMessage("データ検証の結果、このデータは破損している恐れがあります。\r" + folder,
+                        MsgType::Error, Btn::Ok);
+            return SelectionOutcome::NotSelected;
+        case PathCheck::Refused:
+            return SelectionOutcome::NotSelected;
+    }
+    if (!Selectable(folder)) return SelectionOutcome::NotSelected;
+    env.dataFolder = folder;
+    chosen_ = true;
+    const SharedFetch fetched = FetchSharedData(List(), AutoShare());
+    if (fetched != SharedFetch::Ready) {
+        if (fetched == SharedFetch::Refused)
+            ShowMessage("共有データの取得ができませんでした。\r" + folder, MsgType::Error, Btn::Ok);
+        return SelectionOutcome::NotSelected;
+    }
+    return OpenDataSet(&open_) == DataSetOpen::Accepted ? SelectionOutcome::Accepted
+                                                        : SelectionOutcome::NotSelected;
+}
+
+std::vector<std::string> TLinkRoad::DataInfoLines() const {
+    if (!open_) return {};
+    return DataSetFacts(CompanyInfo());
+}
+
+PageMove TLinkRoad::LeaveDataPage() {
+    if (!open_ || TrimWide(AppEnvironment().dataFolder).empty()) {
+        Warn(
+            "会計データの選択が行われていません。\r「データ選択を開く」ボタンを押して選択して下さ"
+            "い。");
+        return PageMove::Stay;
+    }
+    period_ = TakeSelection(exporter());
+    return PageMove::Next;
+}
+
+EndSlotCheck TLinkRoad::SetEndSlot(int slot) {
+    if (slot < period_.startSlot || slot > period_.lastSlot) return EndSlotCheck::OutOfRange;
+    period_.endSlot = slot;
+    return EndSlotCheck::Accepted;
+}
+
+void TLinkRoad::SetTaxMode(int taxMode) {
+    period_.taxMode = taxMode == 0 ? 0 : 1;
+}
+
+PageMove TLinkRoad::LeavePeriodPage() {
+    if (parentMode()) MakeSummary(std::string());
+    return PageMove::Next;
+}
+
+bool TLinkRoad::CheckFileField(const std::string& fieldText) {
+    const std::string text = TrimWide(fieldText);
+    if (text.empty() || ExtractFileName(text).empty()) {
+        Warn("中間ﾌｧｲﾙが指定されていません。\r指定してから[次へ]をｸﾘｯｸしてください。\r");
+        return false;
+    }
+    return true;
+}
+
+PageMove TLinkRoad::LeaveFilePage(const std::string& fieldText) {
+    if (!CheckFileField(fieldText)) return PageMove::Stay;
+    MakeSummary(fieldText);
+    // Refused here already, so that the operator can correct the name.
+    if (!AcceptLinkTarget(exporter().linkFilePath)) return PageMove::Stay;
+    return PageMove::Next;
+}
+
+void TLinkRoad::MakeSummary(const std::string& linkFilePath) {
+    ApplyChoices(exporter(), period_, parentMode(), linkFilePath, documentsFolder());
+    summary_ = SummaryLines(exporter(), parentMode());
+}
+
+ExportResult TLinkRoad::Finish() {
+    finished_ = true;
+    ExportResult r;
+    {
+        ProgressScope progress("連動データの作成中", "連動データの作成中です…");
+        r = RunExport(exporter());
+    }
+    if (r == ExportResult::Created) {
+        created_ = true;
+        outcome_ = RunOutcome::Created;
+    } else {
+        ShowMessage(kLinkFileFailed, MsgType::Error, Btn::Ok);
+        outcome_ = RunOutcome::Failed;
+    }
+    return r;
+}
+
+RunOutcome TLinkRoad::Close() {
+    if (closed_) return outcome_;
+    closed_ = true;
+    if (open_) {
+        CloseDataSet();
+        open_ = false;
+        if (!RunStandsAfterClose(exporter(), created_)) outcome_ = RunOutcome::Failed;
+        if (outcome_ == RunOutcome::Created && created_ && !parentMode())
+            ShowMessage("中間ファイルが作成されました。\r" + exporter().linkFilePath,
+                        MsgType::Information, Btn::Ok);
+    }
+    if (outcome_ == RunOutcome::Failed && loggedOn_) CheckDamageAfterFailure();
+    if (chosen_ && loggedOn_) {
+        // Gives NotStored without storing for a damaged data set.
+        StoreSharedData(List());
+        chosen_ = false;
+    }
+    if (loggedOn_) {
+        DeleteLogonInfo();
+        loggedOn_ = false;
+    }
+    TDM& dm = DM();
+    try {
+        dm.IBDatabaseDEF.Close();
+    } catch (...) {
+        dm.IBDatabaseDEF.ForceClose();
+    }
+    app_->Finish(static_cast<int>(outcome_));
+    return outcome_;
+}
+
+}  // namespace rendo
