@@ -1,0 +1,308 @@
+#include "datalist/DataSentakuController.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <stdexcept>
+#include <type_traits>
+
+#include "controls/Message.h"
+#include "controls/Progress.h"
+#include "datalist/DataSentakuChoice.h"
+#include "datalist/DataSentakuListInternal.h"
+#include "datalist/DataVersionCheck.h"
+#include "db/DataInfomation.h"
+#include "db/DataModule.h"
+#include "db/DbErrorReport.h"
+#include "db/FbError.h"
+#include "db/SettingsRegistrySysDef.h"
+#include "env/AppEnvironment.h"
+#include "env/ProductInfo.h"
+#include "platform/Path.h"
+
+namespace rendo {
+
+namespace {
+
+constexpr int kSearchStepMs = 500;
+constexpr int kSearchMaxMs = 1000;
+
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line + "\r";
+    return text;
+}
+
+TDataSentakuJyoken StoredJyoken(const TDataKensakuRec& r) {
+    TDataSentakuJyoken j;
+    j.DATATYPE = r.DATATYPE;
+    j.CODETYPE = r.CODETYPE;
+    j.codePrefix = r.DATACODE;
+    j.namePart = r.DATANAME;
+    j.TANTOU = r.TANTO;
+    j.verText = r.DATAVER;
+    j.verMode = r.verMode;
+    j.sortColumn = r.sortKey;
+    j.descending = r.descending;
+    return j;
+}
+
+bool SameText(const std::string& a, const std::string& b) {
+    return datalist::UpperSjis(a) == datalist::UpperSjis(b);
+}
+
+bool UserDatabaseExists(const std::string& folder, int mode) {
+    if (datalist::IsBlankText(folder)) return false;
+    const std::string file = JoinPath(folder, ProductInfo().dataFile);
+    if (mode != 0) return DM().FileExistsAt(file, mode);
+    std::error_code ec;
+    return std::filesystem::is_regular_file(file, ec);
+}
+
+// Updating is locked and a newer accounting-data version is known.
+bool Outdated(const TDataListRec& r) {
+    if (r.UPDATE_LOCK != 1) return false;
+    char version[48];
+    std::snprintf(version, sizeof version, "%d.%d.%d", r.VER_MAJOR, r.VER_MINOR1, r.VER_MINOR2);
+    return CheckDataVersion(TDbUpdateKind::Accounting, version);
+}
+
+// The choice of a row as the dialog answers it.
+template <typename Choice>
+SentakuSelectResult FromChoice(Choice choice) {
+    if constexpr (std::is_enum_v<Choice>) {
+        if (choice == Choice::Chosen) return SentakuSelectResult::Chosen;
+        if (choice == Choice::Blank) return SentakuSelectResult::Blank;
+        if (choice == Choice::Damaged) return SentakuSelectResult::Damaged;
+    } else {
+        if (choice == 1) return SentakuSelectResult::Chosen;
+        if (choice == -2) return SentakuSelectResult::Blank;
+        if (choice == -3) return SentakuSelectResult::Damaged;
+    }
+    return SentakuSelectResult::Refused;
+}
+
+}  // namespace
+
+std::string SentakuHeaderBase(SentakuColumn column, int connectionMode) {
+    switch (column) {
+        case SentakuColumn::No:
+            return "No";
+        case SentakuColumn::Code:
+            return "コード";
+        case SentakuColumn::Name:
+            return "データ名  ";
+        case SentakuColumn::Nendo:
+            return "会計年度";
+        case SentakuColumn::Period:
+            return "会計期間";
+        case SentakuColumn::Folder:
+            return "データフォルダ";
+        case SentakuColumn::Version:
+            return "バージョン";
+        case SentakuColumn::Mark:
+            return connectionMode == 1 ? "鍵" : "共有";
+    }
+    return {};
+}
+
+int SentakuColumnWidth(SentakuColumn column) {
+    static const int widths[kSentakuColumnCount] = {40, 70, 248, 80, 180, 200, 90, 32};
+    return widths[static_cast<int>(column)];
+}
+
+bool IsSentakuSearchChar(char c) {
+    return c > ' ' && c < 0x7f;
+}
+
+TDataSentakuController::TDataSentakuController() {
+    list_.connectionMode = AppEnvironment().connectionMode;
+}
+
+SentakuOpenResult TDataSentakuController::Open(const std::vector<std::string>& paramLines) {
+    try {
+        params_ = ParseSentakuParams(Joined(paramLines));
+    } catch (const std::out_of_range& e) {
+        ShowMessage(e.what(), MsgType::Error, Btn::Ok);
+        return SentakuOpenResult::Failed;
+    }
+    stored_ = ClearedKensakuRec(kKensakuSelection);
+    SelectRecord(stored_);
+    jyoken_ = EffectiveJyoken(params_, StoredJyoken(stored_), stored_.JYOKENUSE == 1);
+    if (jyoken_.sortColumn < 0 || jyoken_.sortColumn > 6) jyoken_.sortColumn = 0;
+    autoShare_ = SysSettings().bits.autoSendSharedData != 0;
+    previous_ = AppEnvironment().dataFolder;
+    ResetSearch();
+    Reload({});
+    current_ = RowCount() > 0 ? 0 : -1;
+    for (int i = 0; i < RowCount(); ++i)
+        if (!previous_.empty() && SameText(Row(i).DataFolder, previous_)) {
+            current_ = i;
+            break;
+        }
+    return SentakuOpenResult::Loaded;
+}
+
+std::string TDataSentakuController::Caption() const {
+    return list_.connectionMode == 1 ? "データ選択（サーバー）" : "データ選択";
+}
+
+const TDataListRec& TDataSentakuController::Row(int index) const {
+    const TDataSentakuDisp& d = shown_.at(index);
+    const TDataSentakuRec& parent = list_.rows.at(d.row);
+    return d.child >= 0 ? parent.Children.at(d.child) : parent;
+}
+
+TDataListRec& TDataSentakuController::MutableRow(int index) {
+    const TDataSentakuDisp& d = shown_.at(index);
+    TDataSentakuRec& parent = list_.rows.at(d.row);
+    return d.child >= 0 ? parent.Children.at(d.child) : parent;
+}
+
+SentakuCells TDataSentakuController::Cells(int index) const {
+    return SentakuCellTexts(Row(index), IsChild(index), list_.connectionMode);
+}
+
+SentakuRowLook TDataSentakuController::Look(int index) const {
+    if (Row(index).DATA_STATUS == 1) return SentakuRowLook::Damaged;
+    return outdated_.at(index) ? SentakuRowLook::Outdated : SentakuRowLook::Normal;
+}
+
+std::string TDataSentakuController::HeaderText(SentakuColumn column) const {
+    std::string text = SentakuHeaderBase(column, list_.connectionMode);
+    if (static_cast<int>(column) == jyoken_.sortColumn) text += jyoken_.descending ? "▼" : "▲";
+    return text;
+}
+
+void TDataSentakuController::Reload(const std::string& keepPasname) {
+    const int place = list_.connectionMode == 1 ? SysSettings().reg.ServerDataPlace : 0;
+    shown_ = LoadSentakuList(list_, jyoken_, place);
+    outdated_.assign(shown_.size(), false);
+    for (int i = 0; i < RowCount(); ++i) outdated_[i] = Outdated(Row(i));
+    current_ = RowCount() > 0 ? 0 : -1;
+    if (keepPasname.empty()) return;
+    for (int i = 0; i < RowCount(); ++i)
+        if (SameText(Row(i).PASNAME, keepPasname)) {
+            current_ = i;
+            return;
+        }
+}
+
+bool TDataSentakuController::ClickHeader(int column) {
+    if (column < 0 || column > 6) return false;
+    if (column == jyoken_.sortColumn) {
+        jyoken_.descending = !jyoken_.descending;
+    } else {
+        jyoken_.sortColumn = column;
+        jyoken_.descending = false;
+    }
+    Reload(current_ >= 0 ? Row(current_).PASNAME : std::string());
+    return true;
+}
+
+void TDataSentakuController::SetCurrent(int index) {
+    if (index >= 0 && index < RowCount()) current_ = index;
+}
+
+int TDataSentakuController::KeyTyped(char c, int msSincePreviousKey) {
+    if (!IsSentakuSearchChar(c)) return searchInterval_;
+    if (!search_.empty() && msSincePreviousKey >= searchInterval_) SearchTimerFired();
+    search_ += c;
+    searchInterval_ = std::min(searchInterval_ + kSearchStepMs, kSearchMaxMs);
+    return searchInterval_;
+}
+
+bool TDataSentakuController::SearchTimerFired() {
+    const std::string wanted = datalist::UpperSjis(search_);
+    ResetSearch();
+    const int count = RowCount();
+    if (wanted.empty() || count == 0) return false;
+    for (int step = 1; step <= count; ++step) {
+        const int i = (std::max(current_, 0) + step) % count;
+        const std::string code = datalist::UpperSjis(Row(i).DATACODE);
+        if (code.compare(0, wanted.size(), wanted) == 0) {
+            current_ = i;
+            return true;
+        }
+    }
+    return false;
+}
+
+void TDataSentakuController::ResetSearch() {
+    search_.clear();
+    searchInterval_ = 0;
+}
+
+SentakuSelectResult TDataSentakuController::Select() {
+    if (current_ < 0 || current_ >= RowCount()) return SentakuSelectResult::NoRow;
+    switch (SelectDataRow(MutableRow(current_), autoShare_)) {
+        case RowChoice::Chosen:
+            return SentakuSelectResult::Chosen;
+        case RowChoice::Blank:
+            return SentakuSelectResult::Blank;
+        case RowChoice::Damaged:
+            return SentakuSelectResult::Damaged;
+        case RowChoice::Refused:
+            break;
+    }
+    return SentakuSelectResult::Refused;
+}
+
+void TDataSentakuController::Cancel() {
+    CancelDataSelection(previous_);
+}
+
+bool TDataSentakuController::RefreshRow(int index) {
+    TDataListRec& row = MutableRow(index);
+    // A damaged row is only drawn again.
+    if (row.DATA_STATUS == 1) return true;
+    // Rows without a user database are left as they are: clearing them here
+    // would drop data sets that are only kept elsewhere.
+    if (!UserDatabaseExists(row.DataFolder, list_.connectionMode)) return true;
+    TDataInfomation info;
+    info.connectionMode = list_.connectionMode;
+    TDataInfomationRec rec;
+    if (!info.ReadDataInfo(row.DataFolder, rec)) return true;
+    list_.SetFromDataInfo(rec, row);
+    if (IsChild(index)) return list_.UpdateDataListChildRecord(row, true, true);
+    return list_.UpdateDataListRecord(row, true, true);
+}
+
+SentakuRefreshResult TDataSentakuController::Refresh() {
+    if (ShowMessage("データリストの更新をおこないます。\rよろしいですか？", MsgType::Confirmation,
+                    Btn::Yes | Btn::No) != mrYes)
+        return SentakuRefreshResult::Declined;
+    const std::string keep = current_ >= 0 ? Row(current_).PASNAME : std::string();
+    SentakuRefreshResult result = SentakuRefreshResult::Done;
+    {
+        ProgressScope progress("更新中", "データリストの更新中…", true);
+        if (list_.connectionMode == 1) {
+            try {
+                list_.CompactRecNumbers();
+            } catch (const EFbError& e) {
+                // The rows keep their numbers; the refresh goes on.
+                ReportDbError(e, "TDataSentakuBox.DataListRefresh",
+                              "データリストの更新に失敗しました。", true);
+            }
+        }
+        for (int i = 0; i < RowCount(); ++i) {
+            if (progress.CancelRequested()) {
+                result = SentakuRefreshResult::Cancelled;
+                break;
+            }
+            progress.SetText("データリスト（" + std::to_string(i + 1) + "行目）の更新中…");
+            if (!RefreshRow(i)) break;
+        }
+    }
+    Reload(keep);
+    return result;
+}
+
+void TDataSentakuController::Close() {
+    stored_.sortKey = jyoken_.sortColumn;
+    stored_.descending = jyoken_.descending;
+    UpdateRecordSortField(stored_);
+    StoreSelectionSettings(autoShare_);
+}
+
+}  // namespace rendo
