@@ -1,0 +1,168 @@
+// The road of one run on a copy of the demo books, the data selection
+// answered by a script: the refusals of the pages, the selection loop's
+// questions, and a failed finish.
+#include "app/LinkRoad.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+#include <string>
+
+#include "app/LogonController.h"
+#include "controls/Message.h"
+#include "env/AppEnvironment.h"
+#include "export/ComDataExport.h"
+#include "support/DemoInstall.h"
+#include "support/TestSupport.h"
+
+namespace rendo {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ReadFileBytes;
+using test::WriteFileBytes;
+
+class LinkRoadTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(road.Start(std::vector<std::string>{}));
+        TLogonController logon(AppEnvironment().appName);
+        logon.SelectMode(0);
+        ASSERT_EQ(logon.Logon("10", "Kanri10").outcome, LogonOutcome::LoggedOn);
+        ASSERT_TRUE(road.AfterLogon());
+        AppEnvironment().dataFolder.clear();
+        rec.clear();
+    }
+    void TearDown() override { road.Close(); }
+
+    // The selection as a script: a folder is chosen, an empty entry cancels.
+    SelectionOutcome Select(std::deque<std::string> answers) {
+        return road.SelectData([this, answers](const std::string& params) mutable {
+            ++selectionsOpened;
+            EXPECT_EQ(params, kSelectionParams);
+            if (answers.empty()) return 2;
+            const std::string next = answers.front();
+            answers.pop_front();
+            if (next.empty()) return 2;
+            AppEnvironment().dataFolder = next;
+            return 1;
+        });
+    }
+
+    bool Shown(const std::string& text) const {
+        for (const auto& t : rec.texts())
+            if (t.find(text) != std::string::npos) return true;
+        return false;
+    }
+
+    test::DemoInstall inst;
+    test::RecordingMessenger rec;
+    TLinkRoad road{test::DemoInstall::programFile()};
+    int selectionsOpened = 0;
+};
+
+TEST_F(LinkRoadTest, PagesRefuseToGoOnWithoutWhatTheyAskFor) {
+    EXPECT_EQ(road.LeaveDataPage(), PageMove::Stay);
+    EXPECT_TRUE(Shown("会計データの選択が行われていません。"));
+
+    ASSERT_EQ(Select({inst.data("0001")}), SelectionOutcome::Accepted);
+    EXPECT_EQ(road.DataInfoLines().at(0), "データ区分=法人");
+    EXPECT_EQ(road.LeaveDataPage(), PageMove::Next);
+    EXPECT_EQ(road.period().endSlot, road.period().lastSlot);
+    EXPECT_EQ(road.SetEndSlot(road.period().startSlot - 1), EndSlotCheck::OutOfRange);
+    EXPECT_EQ(road.SetEndSlot(road.period().lastSlot + 1), EndSlotCheck::OutOfRange);
+
+    for (const std::string& field :
+         std::vector<std::string>{"", "   ", "/tmp/", (inst.docs() / "").string()}) {
+        rec.clear();
+        EXPECT_EQ(road.LeaveFilePage(field), PageMove::Stay) << field;
+        EXPECT_TRUE(Shown("中間ﾌｧｲﾙが指定されていません。")) << field;
+    }
+    // The books themselves are no place for a link file.
+    rec.clear();
+    EXPECT_EQ(road.LeaveFilePage(inst.data("0001") + "/qxacc.fdb"), PageMove::Stay);
+    EXPECT_FALSE(rec.texts().empty());
+
+    // A bare name is a file in the Documents folder, and the summary says so.
+    EXPECT_EQ(road.LeaveFilePage("link.xml"), PageMove::Next);
+    const std::string expected = (inst.docs() / "link.xml").string();
+    EXPECT_EQ(road.exporter().linkFilePath, expected);
+    EXPECT_EQ(road.summary().back(), " " + expected);
+}
+
+TEST_F(LinkRoadTest, AnOldDataVersionIsAskedAbout) {
+    // OK opens the selection again; the next choice is taken.
+    rec.setNextAnswer(mrOk);
+    ASSERT_EQ(Select({inst.data("0006"), inst.data("0001")}), SelectionOutcome::Accepted);
+    EXPECT_EQ(selectionsOpened, 2);
+    EXPECT_TRUE(Shown("このプログラムで処理できるデータバージョンに達していません。"));
+    EXPECT_EQ(AppEnvironment().dataFolder, inst.data("0001"));
+    EXPECT_TRUE(road.dataSetOpen());
+
+    // キャンセル gives the selection up: nothing is selected or open.
+    rec.clear();
+    rec.setNextAnswer(mrCancel);
+    EXPECT_EQ(Select({inst.data("0006")}), SelectionOutcome::NotSelected);
+    EXPECT_TRUE(Shown("このプログラムで処理できるデータバージョンに達していません。"));
+    EXPECT_EQ(AppEnvironment().dataFolder, "");
+    EXPECT_FALSE(road.dataSetOpen());
+    EXPECT_EQ(road.LeaveDataPage(), PageMove::Stay);
+}
+
+TEST_F(LinkRoadTest, ACancelledSelectionKeepsWhatWasThere) {
+    // First round, nothing before: nothing selected.
+    EXPECT_EQ(Select({""}), SelectionOutcome::NotSelected);
+    EXPECT_FALSE(road.dataSetOpen());
+
+    ASSERT_EQ(Select({inst.data("0002")}), SelectionOutcome::Accepted);
+    // A refused choice, then a cancel on the second round: the data set of
+    // before the selection is open again.
+    rec.setNextAnswer(mrOk);
+    EXPECT_EQ(Select({inst.data("0006"), ""}), SelectionOutcome::NotSelected);
+    EXPECT_EQ(selectionsOpened, 4);
+    EXPECT_EQ(AppEnvironment().dataFolder, inst.data("0002"));
+    EXPECT_TRUE(road.dataSetOpen());
+    EXPECT_EQ(road.LeaveDataPage(), PageMove::Next);
+}
+
+// The books fail under the finish: no file is written over the old one, and
+// the run fails.
+TEST_F(LinkRoadTest, AFailedFinishLeavesAnOldFileAlone) {
+    ASSERT_EQ(Select({inst.data("0001")}), SelectionOutcome::Accepted);
+    ASSERT_EQ(road.LeaveDataPage(), PageMove::Next);
+    const fs::path file = inst.docs() / "link.xml";
+    WriteFileBytes(file, "old link file\r\n");
+    ASSERT_EQ(road.LeaveFilePage("link.xml"), PageMove::Next);
+
+    // Every page past the first eighth overwritten under the open database.
+    const fs::path db = fs::path(inst.data("0001")) / "qxacc.fdb";
+    {
+        const std::uintmax_t page = 8192;
+        const std::uintmax_t size = fs::file_size(db);
+        std::string bytes = ReadFileBytes(db);
+        std::fill(bytes.begin() + static_cast<long>(size / page / 8 * page), bytes.end(), '\0');
+        WriteFileBytes(db, bytes);
+    }
+    EXPECT_EQ(road.Finish(), ExportResult::Failed);
+    EXPECT_TRUE(Shown("中間ファイルの作成に失敗しました。"));
+    EXPECT_TRUE(ReadFileBytes(file) == "old link file\r\n");
+    EXPECT_EQ(road.Close(), RunOutcome::Failed);
+    EXPECT_TRUE(ReadFileBytes(file) == "old link file\r\n");
+}
+
+TEST_F(LinkRoadTest, AWholeRunCreatesTheFileAndEndsWell) {
+    ASSERT_EQ(Select({inst.data("0002")}), SelectionOutcome::Accepted);
+    ASSERT_EQ(road.LeaveDataPage(), PageMove::Next);
+    road.SetTaxMode(1);
+    ASSERT_EQ(road.LeavePeriodPage(), PageMove::Next);
+    ASSERT_EQ(road.LeaveFilePage("link.xml"), PageMove::Next);
+    EXPECT_EQ(road.summary().at(road.summary().size() - 4), " 消費税計算区分: 税抜き");
+    EXPECT_EQ(road.Finish(), ExportResult::Created);
+    EXPECT_EQ(road.Close(), RunOutcome::Created);
+    EXPECT_TRUE(Shown("中間ファイルが作成されました。"));
+    EXPECT_TRUE(fs::exists(inst.docs() / "link.xml"));
+}
+
+}  // namespace
+}  // namespace rendo
