@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace rendo {
 
@@ -22,6 +23,15 @@ public:
     // The chosen path, or nothing when the operator cancelled.
     virtual std::optional<std::string> ChooseSaveFile(const FileChooserRequest& request) = 0;
 };
+
+// One choice of a filter: its label and its patterns ("*.XML").
+struct FileFilterEntry {
+    std::string label;
+    std::vector<std::string> patterns;
+};
+// Splits "label|pattern|label|pattern"; a pattern may hold several joined by
+// ";". A label without a pattern is dropped.
+std::vector<FileFilterEntry> SplitFileFilter(const std::string& filter);
 
 // Installs a chooser and returns the previous one. Without one, nothing is
 // ever chosen.

@@ -8,14 +8,17 @@ namespace {
 
 class StderrMessenger : public IMessenger {
 public:
-    int Show(const Message& m) override {
-        std::string text = m.text;
-        for (char& c : text)
-            if (c == '\r') c = '\n';
-        std::fprintf(stderr, "%s: %s\n", MsgCaption(m.type), text.c_str());
-        return EnterAnswer(m.buttons);
+    MessageReply Show(const Message& m) override {
+        std::fprintf(stderr, "%s: %s\n", MessageCaption(m).c_str(), PlainText(m).c_str());
+        return {EnterAnswer(m.buttons), m.agreeChecked};
     }
 };
+
+std::string LinesOfText(std::string text) {
+    for (char& c : text)
+        if (c == '\r') c = '\n';
+    return text;
+}
 
 StderrMessenger g_default;
 IMessenger* g_messenger = &g_default;
@@ -30,8 +33,16 @@ IMessenger* SetMessenger(IMessenger* messenger) {
 }
 
 int ShowMessage(const std::string& text, MsgType type, unsigned buttons) {
-    if (type == MsgType::Error) g_errorsShown.fetch_add(1, std::memory_order_relaxed);
-    return g_messenger->Show(Message{type, buttons, text});
+    Message message;
+    message.type = type;
+    message.buttons = buttons;
+    message.text = text;
+    return ShowMessage(message).result;
+}
+
+MessageReply ShowMessage(const Message& message) {
+    if (message.type == MsgType::Error) g_errorsShown.fetch_add(1, std::memory_order_relaxed);
+    return g_messenger->Show(message);
 }
 
 unsigned ErrorsShown() {
@@ -91,6 +102,61 @@ int EscapeAnswer(unsigned buttons) {
     if (buttons & Btn::Cancel) return mrCancel;
     if (buttons & Btn::No) return mrNo;
     return mrOk;
+}
+
+std::string MessageCaption(const Message& message) {
+    if (message.form != MessageForm::Standard && !message.caption.empty()) return message.caption;
+    return MsgCaption(message.type);
+}
+
+int EscapeAnswer(const Message& message) {
+    if (message.form == MessageForm::MultiLine) return mrCancel;
+    return EscapeAnswer(message.buttons);
+}
+
+int CloseAnswer(const Message& message) {
+    if (message.form == MessageForm::Standard) return EscapeAnswer(message.buttons);
+    return mrCancel;
+}
+
+int ButtonResult(unsigned button) {
+    switch (button) {
+        case Btn::Yes:
+            return mrYes;
+        case Btn::No:
+            return mrNo;
+        case Btn::Ok:
+            return mrOk;
+        case Btn::Cancel:
+            return mrCancel;
+        case Btn::Abort:
+            return mrAbort;
+        case Btn::Retry:
+            return mrRetry;
+        case Btn::Ignore:
+            return mrIgnore;
+        case Btn::All:
+            return mrAll;
+        case Btn::NoToAll:
+            return mrNoToAll;
+        case Btn::YesToAll:
+            return mrYesToAll;
+    }
+    return mrNone;
+}
+
+std::string PlainText(const Message& message) {
+    if (message.form == MessageForm::Standard) return LinesOfText(message.text);
+    // A batch log reads better without the empty spacer lines of a box.
+    std::string out;
+    auto add = [&out](const std::string& part) {
+        if (part.empty()) return;
+        if (!out.empty()) out += '\n';
+        out += LinesOfText(part);
+    };
+    if (message.form == MessageForm::List) add(message.text);
+    for (const auto& line : message.lines) add(line.text);
+    return out;
 }
 
 }  // namespace rendo

@@ -40,7 +40,13 @@ bool ProgressScope::CancelRequested() const {
 void ProgressScope::Close() {
     if (!open_) return;
     open_ = false;
-    if (g_innermost == this) g_innermost = outer_;
+    if (g_innermost != this) {
+        // Closed under a scope still open: that one's outer becomes ours.
+        for (ProgressScope* s = g_innermost; s; s = s->outer_)
+            if (s->outer_ == this) s->outer_ = outer_;
+        return;
+    }
+    g_innermost = outer_;
     if (!g_view) return;
     if (g_innermost)
         g_view->Show(g_innermost->spec_);

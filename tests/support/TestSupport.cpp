@@ -35,16 +35,22 @@ ScopedEnv::~ScopedEnv() {
 
 RecordingMessenger::RecordingMessenger() : previous_(SetMessenger(this)) {}
 
-RecordingMessenger::~RecordingMessenger() { SetMessenger(previous_); }
+RecordingMessenger::~RecordingMessenger() {
+    SetMessenger(previous_);
+}
 
-int RecordingMessenger::Show(const Message& message) {
+MessageReply RecordingMessenger::Show(const Message& message) {
     messages_.push_back(message);
+    MessageReply reply{EnterAnswer(message.buttons), message.agreeChecked};
     if (!answers_.empty()) {
-        int a = answers_.front();
+        reply.result = answers_.front();
         answers_.pop_front();
-        return a;
     }
-    return EnterAnswer(message.buttons);
+    if (!agreements_.empty()) {
+        reply.agreeChecked = agreements_.front();
+        agreements_.pop_front();
+    }
+    return reply;
 }
 
 std::vector<std::string> RecordingMessenger::texts() const {

@@ -40,13 +40,15 @@ private:
 };
 
 // Records every message shown while installed and answers from a queue
-// (setNextAnswer), otherwise as Enter would.
+// (setNextAnswer), otherwise as Enter would. The agreement check box is
+// answered from its own queue (setNextAgreement), otherwise left as it was.
 class RecordingMessenger : public IMessenger {
 public:
     RecordingMessenger();
     ~RecordingMessenger() override;
-    int Show(const Message& message) override;
+    MessageReply Show(const Message& message) override;
     void setNextAnswer(int answer) { answers_.push_back(answer); }
+    void setNextAgreement(bool checked) { agreements_.push_back(checked); }
     const std::vector<Message>& messages() const { return messages_; }
     // The texts only, for compact expectations.
     std::vector<std::string> texts() const;
@@ -56,6 +58,7 @@ private:
     IMessenger* previous_;
     std::vector<Message> messages_;
     std::deque<int> answers_;
+    std::deque<bool> agreements_;
 };
 
 std::string ReadFileBytes(const std::filesystem::path& path);

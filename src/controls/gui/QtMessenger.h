@@ -1,4 +1,4 @@
-// Shows the core's messages as modal Qt message boxes.
+// Shows the core's messages in our own modal boxes (MessageDialog).
 #pragma once
 
 #include "controls/Message.h"
@@ -7,7 +7,7 @@ namespace rendo {
 
 class QtMessenger : public IMessenger {
 public:
-    int Show(const Message& message) override;
+    MessageReply Show(const Message& message) override;
 };
 
 }  // namespace rendo
