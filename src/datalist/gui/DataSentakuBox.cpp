@@ -1,0 +1,320 @@
+#include "datalist/gui/DataSentakuBox.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <memory>
+
+#include "controls/NamedDialog.h"
+#include "datalist/gui/DataSentakuModel.h"
+
+namespace rendo {
+
+namespace {
+
+constexpr int kRowsAboveCurrent = 6;
+constexpr int kFunctionKeys = 8;
+// Any placement kind but the one over the main window centres on the screen.
+constexpr int kPlaceOnScreen = 3;
+
+QString Q(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
+
+// Buttons never take Enter from the grid.
+QPushButton* Button(const QString& text, QWidget* parent, bool enabled) {
+    auto* b = new QPushButton(text, parent);
+    b->setAutoDefault(false);
+    b->setDefault(false);
+    b->setEnabled(enabled);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+class SentakuNamedDialog : public INamedDialog {
+public:
+    void SetParams(const std::vector<std::string>& lines) override { lines_ = lines; }
+    int Execute(bool /*modal*/) override {
+        // The caller waits for the choice, so the dialog always runs modal.
+        // A closed dialog may still be the active window until it is freed,
+        // and would take this one with it.
+        QWidget* owner = QApplication::activeWindow();
+        if (owner && !owner->isVisible()) owner = nullptr;
+        auto* box = new TDataSentakuBox(owner);
+        if (!box->Load(lines_)) {
+            delete box;
+            return static_cast<int>(SentakuDialogResult::Failed);
+        }
+        return box->exec();
+    }
+
+private:
+    std::vector<std::string> lines_;
+};
+
+}  // namespace
+
+TDataSentakuBox::TDataSentakuBox(QWidget* parent) : TBSDI(parent) {
+    setObjectName("SzDataSenkaku");
+    setModal(true);
+    BuildWindow();
+    searchTimer_.setSingleShot(true);
+    connect(&searchTimer_, &QTimer::timeout, this, [this] { SearchTimeout(); });
+}
+
+TDataSentakuBox::~TDataSentakuBox() = default;
+
+void TDataSentakuBox::BuildWindow() {
+    auto* layout = new QVBoxLayout(this);
+
+    auto* top = new QHBoxLayout;
+    sharedButtons_ = new QWidget(this);
+    auto* shared = new QHBoxLayout(sharedButtons_);
+    shared->setContentsMargins(0, 0, 0, 0);
+    shared->addWidget(Button(Q("共有取得"), sharedButtons_, false));
+    shared->addWidget(Button(Q("共有保管"), sharedButtons_, false));
+    top->addWidget(sharedButtons_);
+
+    placePanel_ = new QWidget(this);
+    auto* place = new QHBoxLayout(placePanel_);
+    place->setContentsMargins(0, 0, 0, 0);
+    place->addWidget(new QLabel(Q("データの場所:"), placePanel_));
+    auto* places = new QComboBox(placePanel_);
+    places->setEnabled(false);
+    place->addWidget(places);
+    place->addWidget(Button(Q("設定"), placePanel_, false));
+    top->addWidget(placePanel_);
+
+    top->addStretch();
+    top->addWidget(Button(Q("検索解除"), this, false));
+    top->addWidget(Button(Q("検索"), this, false));
+    top->addWidget(Button(Q("情報"), this, false));
+    refresh_ = Button(Q("更新"), this, true);
+    refresh_->setObjectName("refresh");
+    connect(refresh_, &QPushButton::clicked, this, [this] { RefreshList(); });
+    top->addWidget(refresh_);
+    layout->addLayout(top);
+
+    searchBox_ = new QLabel(this);
+    searchBox_->setObjectName("searchBox");
+    searchBox_->setFrameShape(QFrame::Box);
+    searchBox_->setMinimumWidth(80);
+    searchBox_->hide();
+    layout->addWidget(searchBox_, 0, Qt::AlignLeft);
+
+    model_ = new DataSentakuModel(controller_, this);
+    grid_ = new QTableView(this);
+    grid_->setObjectName("grid");
+    grid_->setModel(model_);
+    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->setTabKeyNavigation(false);
+    grid_->setWordWrap(false);
+    grid_->verticalHeader()->hide();
+    grid_->verticalHeader()->setDefaultSectionSize(20);
+    grid_->horizontalHeader()->setSectionsClickable(true);
+    grid_->horizontalHeader()->setHighlightSections(false);
+    grid_->horizontalHeader()->setStretchLastSection(false);
+    grid_->setToolTip(Q(kSentakuGridHint));
+    grid_->installEventFilter(this);
+    ApplyGridColors(grid_, 0);
+    connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int column) { HeaderClicked(column); });
+    connect(grid_, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (index.isValid()) SelectCurrent();
+    });
+    connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                if (current.isValid()) controller_.SetCurrent(current.row());
+            });
+    int width = 0;
+    for (int c = 0; c < kSentakuColumnCount; ++c)
+        width += SentakuColumnWidth(static_cast<SentakuColumn>(c));
+    ApplyColumnWidths();
+    grid_->setMinimumSize(width + 24, 360);
+    layout->addWidget(grid_, 1);
+
+    autoShare_ = new QCheckBox(Q(kSentakuAutoShareText), this);
+    autoShare_->setObjectName("autoShare");
+    autoShare_->setFocusPolicy(Qt::NoFocus);
+    connect(autoShare_, &QCheckBox::toggled, this,
+            [this](bool on) { controller_.SetAutoShare(on); });
+    layout->addWidget(autoShare_);
+
+    hint_ = new QLabel(Q(kSentakuGridHint), this);
+    hint_->setObjectName("hint");
+    hint_->setFrameShape(QFrame::Panel);
+    hint_->setFrameShadow(QFrame::Sunken);
+    setHintTarget(hint_);
+    layout->addWidget(hint_);
+
+    auto* keys = new QHBoxLayout;
+    for (int i = 0; i < kFunctionKeys; ++i) keys->addWidget(Button(QString(), this, false));
+    auto* cancel = Button(Q(kSentakuCancelKey), this, true);
+    cancel->setObjectName("cancelKey");
+    connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
+    keys->addWidget(cancel);
+    auto* select = Button(Q(kSentakuSelectKey), this, true);
+    select->setObjectName("selectKey");
+    connect(select, &QPushButton::clicked, this, [this] { SelectCurrent(); });
+    keys->addWidget(select);
+    layout->addLayout(keys);
+}
+
+bool TDataSentakuBox::Load(const std::vector<std::string>& paramLines) {
+    closing_ = false;
+    if (controller_.Open(paramLines) == SentakuOpenResult::Failed) return false;
+    ApplyMode();
+    {
+        const QSignalBlocker block(autoShare_);
+        autoShare_->setChecked(controller_.AutoShare());
+    }
+    ShowRows();
+    return true;
+}
+
+void TDataSentakuBox::ApplyMode() {
+    setWindowTitle(QString::fromStdString(controller_.Caption()));
+    const bool standAlone = controller_.ConnectionMode() != 1;
+    sharedButtons_->setVisible(standAlone);
+    autoShare_->setVisible(standAlone);
+    placePanel_->setVisible(!standAlone);
+}
+
+// A reset model gives its header default sections again.
+void TDataSentakuBox::ApplyColumnWidths() {
+    for (int c = 0; c < kSentakuColumnCount; ++c)
+        grid_->setColumnWidth(c, SentakuColumnWidth(static_cast<SentakuColumn>(c)));
+}
+
+void TDataSentakuBox::ShowRows() {
+    model_->Reload();
+    ApplyColumnWidths();
+    ShowCurrent(0);
+}
+
+// Makes the controller's current row the grid's, with up to `above` rows
+// visible over it.
+void TDataSentakuBox::ShowCurrent(int above) {
+    const int row = controller_.Current();
+    if (row < 0) return;
+    if (above > 0)
+        grid_->scrollTo(model_->index(std::max(0, row - above), 0),
+                        QAbstractItemView::PositionAtTop);
+    const QModelIndex index = model_->index(row, 0);
+    grid_->selectionModel()->setCurrentIndex(
+        index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    grid_->scrollTo(index);
+}
+
+void TDataSentakuBox::showEvent(QShowEvent* event) {
+    TBSDI::showEvent(event);
+    ShowCurrent(kRowsAboveCurrent);
+    grid_->setFocus();
+}
+
+void TDataSentakuBox::FormShow() {
+    ApplyColumnWidths();
+    PlaceWindow(kPlaceOnScreen);
+}
+
+void TDataSentakuBox::SelectCurrent() {
+    switch (controller_.Select()) {
+        case SentakuSelectResult::Chosen:
+            done(static_cast<int>(SentakuDialogResult::Chosen));
+            return;
+        case SentakuSelectResult::Damaged:
+            model_->RowChanged(controller_.Current());
+            return;
+        case SentakuSelectResult::NoRow:
+        case SentakuSelectResult::Refused:
+        case SentakuSelectResult::Blank:
+            return;
+    }
+}
+
+void TDataSentakuBox::reject() {
+    if (closing_) return;
+    closing_ = true;
+    controller_.Cancel();
+    done(static_cast<int>(SentakuDialogResult::Cancelled));
+}
+
+void TDataSentakuBox::FormClose() {
+    closing_ = true;
+    searchTimer_.stop();
+    controller_.ResetSearch();
+    controller_.Close();
+}
+
+void TDataSentakuBox::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F12 && event->modifiers() == Qt::NoModifier) {
+        SelectCurrent();
+        return;
+    }
+    // F1 to F8 are blank; Enter belongs to the grid, never to a button.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) return;
+    TBSDI::keyPressEvent(event);
+}
+
+bool TDataSentakuBox::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == grid_ && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            SelectCurrent();
+            return true;
+        }
+        const QString text = key->text();
+        const Qt::KeyboardModifiers mods =
+            key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+        if (mods == Qt::NoModifier && text.size() == 1 && text[0].unicode() < 0x80 &&
+            IsSentakuSearchChar(static_cast<char>(text[0].unicode()))) {
+            SearchKey(static_cast<char>(text[0].unicode()));
+            return true;
+        }
+    }
+    return TBSDI::eventFilter(watched, event);
+}
+
+void TDataSentakuBox::SearchKey(char c) {
+    const int elapsed = sinceKey_.isValid() ? static_cast<int>(sinceKey_.restart()) : 0;
+    if (!sinceKey_.isValid()) sinceKey_.start();
+    const int before = controller_.Current();
+    const int interval = controller_.KeyTyped(c, elapsed);
+    // A late timer: the controller ran the pending search itself.
+    if (controller_.Current() != before) ShowCurrent(0);
+    searchBox_->setText(QString::fromStdString(controller_.SearchText()));
+    searchBox_->show();
+    searchTimer_.start(interval);
+}
+
+void TDataSentakuBox::SearchTimeout() {
+    if (controller_.SearchTimerFired()) ShowCurrent(0);
+    searchBox_->clear();
+    searchBox_->hide();
+}
+
+void TDataSentakuBox::HeaderClicked(int column) {
+    if (!controller_.ClickHeader(column)) return;
+    ShowRows();
+}
+
+void TDataSentakuBox::RefreshList() {
+    controller_.Refresh();
+    ShowRows();
+    grid_->setFocus();
+}
+
+void RegisterDataSentakuBox() {
+    RegisterNamedDialog("SzDataSenkaku", [] { return std::make_unique<SentakuNamedDialog>(); });
+}
+
+}  // namespace rendo
