@@ -8,6 +8,7 @@
 
 #include "app/AppIniCreate.h"
 #include "controls/ErrorDetail.h"
+#include "controls/MessageBox2.h"
 #include "db/DataModule.h"
 #include "db/DbErrorReport.h"
 #include "db/FbErrorTexts.h"
@@ -32,13 +33,14 @@ constexpr const char* kServerSettingHint =
 constexpr const char* kConnectFailed = "財務システムデータベースの接続処理に失敗しました。";
 constexpr const char* kLogonFailed = "ログイン処理に失敗しました。以下の理由が考えられます。";
 
+// The diagnostic box: one line of the multi-line box for each line.
 void ShowLinesBox(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines) {
-        if (!text.empty()) text += '\r';
-        text += line;
+    TMessage2InfoRec box;
+    InitMessage2Info(static_cast<int>(MsgType::Information), box);
+    for (std::size_t i = 0; i < lines.size() && i < box.lines.size(); ++i) {
+        box.lines[i].text = lines[i];
     }
-    ShowMessage(text, MsgType::Information, Btn::Ok);
+    ShowMessage2(box);
 }
 
 // Why the system database would not open, in the words the operator needs.

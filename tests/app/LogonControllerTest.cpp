@@ -241,14 +241,19 @@ TEST_F(LogonControllerTest, SystemDatabaseThatWillNotOpenShowsWhy) {
         ASSERT_EQ(rec.messages().size(), 1u);
         const Message& m = rec.messages()[0];
         EXPECT_EQ(m.type, MsgType::Information);
-        EXPECT_EQ(m.text.rfind(c.firstLine + "\r" + c.secondLine + "\r", 0), 0u) << m.text;
+        EXPECT_EQ(m.form, MessageForm::MultiLine);
+        ASSERT_GE(m.lines.size(), 3u);
+        EXPECT_EQ(m.lines[0].text, c.firstLine);
+        EXPECT_EQ(m.lines[1].text, c.secondLine);
+        EXPECT_FALSE(m.lines[2].text.empty());
         EXPECT_FALSE(DM().IBDatabaseDEF.isOpen());
     }
     // The last case names the engine's code.
     RecordingMessenger rec;
     LogOn("10", "Kanri10");
     ASSERT_EQ(rec.messages().size(), 1u);
-    EXPECT_NE(rec.messages()[0].text.find("\r(IBXエラーコード:3355"), std::string::npos);
+    ASSERT_GE(rec.messages()[0].lines.size(), 3u);
+    EXPECT_EQ(rec.messages()[0].lines[2].text.rfind("(IBXエラーコード:3355", 0), 0u);
 }
 
 TEST_F(LogonControllerTest, FailingLogonProcedureEndsTheProgram) {
