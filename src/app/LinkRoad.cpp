@@ -227,7 +227,11 @@ PageMove TLinkRoad::LeaveDataPage() {
             "い。");
         return PageMove::Stay;
     }
+    // A company without a default tax setting leaves the operator's choice.
+    const int chosenTax = period_.taxMode;
     period_ = TakeSelection(exporter());
+    const int preset = CompanyInfo().TAXDEFUH;
+    if (preset != 0 && preset != 1) period_.taxMode = chosenTax;
     return PageMove::Next;
 }
 

@@ -1,7 +1,6 @@
 #include "cli/BatchRoad.h"
 
 #include <cstdio>
-#include <iterator>
 #include <memory>
 
 #include "app/DataStatusClear.h"
@@ -11,6 +10,7 @@
 #include "datalist/DataKensakuJyoken.h"
 #include "datalist/DataListRec.h"
 #include "datalist/DataPathCheck.h"
+#include "datalist/DataSentakuCells.h"
 #include "datalist/DataSentakuFilter.h"
 #include "datalist/DataSentakuListCtl.h"
 #include "env/AppEnvironment.h"
@@ -26,39 +26,11 @@ void Fail(const std::string& text) {
     ShowMessage(text, MsgType::Error, Btn::Ok);
 }
 
-char AsciiUpper(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-// The data folder column: the system folder's part of the path as "~".
-std::string FolderColumn(const std::string& pasname) {
-    const std::string prefix = ExcludeDelimiter(AppEnvironment().systemFolder);
-    if (prefix.empty() || pasname.size() < prefix.size()) return pasname;
-    for (size_t i = 0; i < prefix.size(); ++i)
-        if (AsciiUpper(pasname[i]) != AsciiUpper(prefix[i])) return pasname;
-    return "~" + pasname.substr(prefix.size());
-}
-
 // One row of the selection grid as its visible columns, tab-separated, UTF-8.
 std::string ListLine(const TDataListRec& r, bool child, int connectionMode) {
-    const bool named = !IsUnnamed(r.ENTTEXT);
-    std::string icon;
-    if (connectionMode == 0)
-        icon = r.NETDRIVE == 1 ? "共有" : "";
-    else
-        icon = r.DATALOCK != 0 ? "鍵" : "";
-    const std::string cells[] = {
-        child ? std::string() : std::to_string(r.REC),
-        SjisToUtf8(r.DATACODE),
-        SjisToUtf8(r.ListName),
-        named ? std::to_string(r.NENDO) + " 期" : std::string(),
-        named ? r.PeriodText : std::string("～"),
-        SjisToUtf8(FolderColumn(r.PASNAME)),
-        SjisToUtf8(r.VER_TEXT),
-        icon,
-    };
+    const SentakuCells cells = SentakuCellTexts(r, child, connectionMode);
     std::string line = cells[0];
-    for (size_t i = 1; i < std::size(cells); ++i) line += '\t' + cells[i];
+    for (size_t i = 1; i < cells.size(); ++i) line += '\t' + cells[i];
     return line;
 }
 

@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <exception>
 
-#include "app/StartupController.h"
+#include "app/LinkRoad.h"
+#include "app/gui/UiSetup.h"
 #include "app/gui/WizardWindow.h"
 #include "controls/Message.h"
-#include "controls/gui/QtMessenger.h"
 #include "platform/CancelSignals.h"
 #include "platform/SpecialFolders.h"
 
@@ -55,45 +55,43 @@ int main(int argc, char** argv) {
             QMetaObject::invokeMethod(
                 qApp,
                 [&shown] {
+                    // A box or dialog over the window first: its caller goes on
+                    // to the window's end.
+                    if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
                     if (shown) shown->close();
                 },
                 Qt::QueuedConnection);
         },
         1);
     RendoApplication qapp(argc, argv);
-    rendo::QtMessenger messenger;
-    rendo::SetMessenger(&messenger);
+    const auto ui = rendo::SetUpUi();
 
     std::vector<std::string> args(argv + 1, argv + argc);
-    rendo::StartupController app(rendo::platform::ProgramFilePath());
+    rendo::TLinkRoad road(rendo::platform::ProgramFilePath());
     try {
-        if (!app.AcquireInstance()) return app.exitCode;
         QApplication::setApplicationDisplayName(QStringLiteral("連動ﾃﾞｰﾀの作成"));
-        if (!app.CreateState(args) || !app.InitEnvironment()) {
-            app.Finish();
-            return app.exitCode;
+        if (road.Start(args)) {
+            rendo::WizardWindow window(road);
+            shown = &window;
+            if (rendo::platform::CancelRequested()) {
+                road.Cancel();
+            } else {
+                window.show();
+                if (window.Logon()) qapp.exec();
+            }
+            shown = nullptr;
+            if (qapp.failed) road.Fail();
         }
-        rendo::WizardWindow window(app);
-        shown = &window;
-        if (rendo::platform::CancelRequested()) {
-            app.exitCode = 1;
-        } else {
-            window.show();
-            qapp.exec();
-        }
-        shown = nullptr;
-        if (qapp.failed) app.exitCode = 2;
     } catch (const std::exception& e) {
         ShowUnexpected(e.what());
-        app.exitCode = 2;
+        road.Fail();
     } catch (...) {
         ShowUnexpected("unknown exception");
-        app.exitCode = 2;
+        road.Fail();
     }
     try {
-        app.Finish();
+        return static_cast<int>(road.Close());
     } catch (...) {
         return 2;
     }
-    return app.exitCode;
 }
