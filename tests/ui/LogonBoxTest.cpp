@@ -167,5 +167,19 @@ TEST_F(LogonBoxTest, ServerDialogShowsAndSavesTheServerSection) {
     dialog->reject();
 }
 
+TEST_F(LogonBoxTest, BrowseAsksForTheNameInstead) {
+    WriteSettings(1, "", "", "");
+    TLogonBox box(kAppTitle);
+    DataServerDialog* dialog = box.serverDialog();
+    dialog->show();
+    QTest::mouseClick(dialog->browseButton(), Qt::LeftButton);
+    ASSERT_EQ(messenger.messages().size(), 1u);
+    EXPECT_EQ(messenger.messages()[0].type, MsgType::Information);
+    EXPECT_NE(messenger.messages()[0].text.find("コンピュータ名またはIPアドレス"),
+              std::string::npos);
+    EXPECT_TRUE(dialog->isVisible());
+    dialog->reject();
+}
+
 }  // namespace
 }  // namespace rendo::test

@@ -47,6 +47,10 @@ DataServerDialog::DataServerDialog(QWidget* parent) : QDialog(parent) {
     serverFolder_ = new QLineEdit(Q(ServerDataFolder()), this);
     serverFolder_->setReadOnly(true);
     serverFolder_->setFocusPolicy(Qt::NoFocus);
+    // The server folder is shown whole; the prefix gets room for a path.
+    const int folderWidth = serverFolder_->fontMetrics().horizontalAdvance(serverFolder_->text());
+    serverFolder_->setMinimumWidth(folderWidth + 16);
+    placePrefix_->setMinimumWidth(folderWidth * 2);
     user_ = new QLineEdit(this);
     password_ = new QLineEdit(this);
     for (QLineEdit* hidden : {user_, password_}) {
@@ -67,7 +71,7 @@ DataServerDialog::DataServerDialog(QWidget* parent) : QDialog(parent) {
     grid->addWidget(new QLabel("データの場所:", group), 1, 0);
     auto* place = new QHBoxLayout;
     place->addWidget(placePrefix_, 1);
-    place->addWidget(serverFolder_, 1);
+    place->addWidget(serverFolder_);
     grid->addLayout(place, 1, 1, 1, 2);
 
     auto* buttons = new QHBoxLayout;
@@ -114,7 +118,11 @@ void DataServerDialog::Ok() {
     const TDataServerForm form{computerName_->text().toStdString(),
                                placePrefix_->text().toStdString(), user_->text().toStdString(),
                                password_->text().toStdString()};
-    if (AcceptDataServerForm(form)) accept();
+    if (AcceptDataServerForm(form)) {
+        accept();
+    } else if (computerName_->text().trimmed().isEmpty()) {
+        computerName_->setFocus();
+    }
 }
 
 }  // namespace rendo
