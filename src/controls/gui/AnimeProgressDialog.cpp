@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <QWindow>
 
+#include "controls/gui/DialogOwner.h"
+
 namespace rendo {
 
 // Stands in for the animation file: a ring of dots, one of them lit,
@@ -77,7 +79,7 @@ void TxAnimeProgressDialog::Show(const ProgressSpec& spec) {
     if (fresh) {
         Build();
         cancelRequested_ = false;
-        parent_ = owner_ ? owner_.data() : QApplication::activeWindow();
+        parent_ = owner_ ? owner_.data() : DialogOwner();
         if (parent_) parent_ = parent_->window();
     }
     window_->setWindowTitle(QString::fromStdString(spec.caption));

@@ -4,6 +4,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
+#include "controls/gui/DialogOwner.h"
+
 namespace rendo {
 
 QStringList QtNameFilters(const std::string& filter) {
@@ -24,7 +26,7 @@ QStringList QtNameFilters(const std::string& filter) {
 }
 
 std::optional<std::string> QtFileChooser::ChooseSaveFile(const FileChooserRequest& request) {
-    QFileDialog dialog(QApplication::activeWindow(), QString::fromStdString(request.title),
+    QFileDialog dialog(DialogOwner(), QString::fromStdString(request.title),
                        QString::fromStdString(request.startFolder));
     dialog.setObjectName(QStringLiteral("saveFileDialog"));
     // Qt's own dialog: the same on every desktop, and its labels are ours.

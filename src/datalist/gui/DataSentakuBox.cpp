@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "controls/NamedDialog.h"
+#include "controls/gui/DialogOwner.h"
 #include "datalist/gui/DataSentakuModel.h"
 
 namespace rendo {
@@ -43,15 +44,11 @@ public:
     void SetParams(const std::vector<std::string>& lines) override { lines_ = lines; }
     int Execute(bool /*modal*/) override {
         // The caller waits for the choice, so the dialog always runs modal.
-        // A closed dialog may still be the active window until it is freed,
-        // and would take this one with it.
-        QWidget* owner = QApplication::activeWindow();
-        if (owner && !owner->isVisible()) owner = nullptr;
-        auto* box = new TDataSentakuBox(owner);
-        if (!box->Load(lines_)) {
-            delete box;
-            return static_cast<int>(SentakuDialogResult::Failed);
-        }
+        // It is freed here, before the caller goes on: a closed dialog left
+        // for a later event loop would take the caller's next box with it.
+        auto box = std::make_unique<TDataSentakuBox>(DialogOwner());
+        box->setKeepOnClose(true);
+        if (!box->Load(lines_)) return static_cast<int>(SentakuDialogResult::Failed);
         return box->exec();
     }
 
