@@ -10,4 +10,3 @@
 #include "engine/PeriodBalances.h"
 #include "engine/TotalLines.h"
 #include "engine/TrialBalanceRows.h"
-#include "engine/TrialBalanceSql.h"

@@ -9,8 +9,8 @@
 #include "engine/CodeSystem.h"
 #include "engine/Money.h"
 #include "engine/PeriodBalances.h"
-#include "engine/TrialBalanceLoad.h"
 #include "export/DataExportError.h"
+#include "export/TrialBalanceLoad.h"
 #include "text/Sjis.h"
 #include "text/TextRoutines.h"
 

@@ -1,6 +1,6 @@
 // The load on the company books: the procedure's rows reach the records, a
 // failure is shown and leaves no transaction behind.
-#include "engine/TrialBalanceLoad.h"
+#include "export/TrialBalanceLoad.h"
 
 #include <gtest/gtest.h>
 

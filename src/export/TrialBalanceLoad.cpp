@@ -1,4 +1,4 @@
-#include "engine/TrialBalanceLoad.h"
+#include "export/TrialBalanceLoad.h"
 
 #include <array>
 #include <memory>
@@ -19,7 +19,7 @@
 #include "engine/CodeSystem.h"
 #include "engine/TotalLines.h"
 #include "engine/TrialBalanceRows.h"
-#include "engine/TrialBalanceSql.h"
+#include "export/TrialBalanceSql.h"
 #include "text/Sjis.h"
 #include "text/TextRoutines.h"
 
