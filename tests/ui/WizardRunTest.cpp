@@ -129,5 +129,65 @@ TEST_F(WizardRunTest, CancellingEndsTheRunWithoutAFile) {
     EXPECT_NE(info.find("STATUS=1\r\n"), std::string::npos);
 }
 
+// Every step with the keyboard alone: mnemonics, Space on the focused
+// button, the selection's code search and Enter, the panel's keys, Enter in
+// the file field.
+TEST_F(WizardRunTest, EveryStepCanBeDoneWithTheKeyboard) {
+    TLinkRoad road(test::DemoInstall::programFile());
+    ASSERT_TRUE(road.Start(std::vector<std::string>{}));
+    WizardWindow window(road);
+    window.show();
+    LogOn(window);
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    // Alt and a button's letter: the button clicks once its press is shown.
+    const auto Mnemonic = [&window](Qt::Key key) {
+        const QString before = window.currentPage();
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : &window, key, Qt::AltModifier);
+        for (int waited = 0; window.isVisible() && window.currentPage() == before && waited < 2000;
+             waited += 20)
+            QTest::qWait(20);
+    };
+
+    Mnemonic(Qt::Key_N);
+    ASSERT_EQ(window.currentPage(), "page2");
+    // The empty list puts the focus on the selection button.
+    ASSERT_EQ(QApplication::focusWidget(), window.selectButton());
+    const std::string folder = inst.data("0002");
+    WhenModal<TDataSentakuBox>([folder](TDataSentakuBox* box) {
+        TDataSentakuController& list = box->Controller();
+        for (int i = 0; i < list.RowCount() && list.Row(list.Current()).DataFolder != folder; ++i)
+            QTest::keyClick(box->Grid(), Qt::Key_Down);
+        QTest::keyClick(box->Grid(), Qt::Key_F12);
+    });
+    QTest::keyClick(window.selectButton(), Qt::Key_Space);
+    ASSERT_GT(window.dataInfoList()->topLevelItemCount(), 2);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    EXPECT_EQ(QApplication::focusWidget(), window.nextButton());
+
+    Mnemonic(Qt::Key_N);
+    ASSERT_EQ(window.currentPage(), "page3");
+    ASSERT_EQ(QApplication::focusWidget(), window.periodPanel());
+    const int last = window.periodPanel()->EndSlot();
+    QTest::keyClick(window.periodPanel(), Qt::Key_Left);
+    QTest::keyClick(window.periodPanel(), Qt::Key_Return);
+    EXPECT_LT(window.periodPanel()->EndSlot(), last);
+    ASSERT_EQ(window.currentPage(), "page3") << "Enter on the panel chooses, it does not go on";
+
+    Mnemonic(Qt::Key_N);
+    ASSERT_EQ(window.currentPage(), "page4");
+    ASSERT_EQ(QApplication::focusWidget(), window.fileField());
+    window.fileField()->selectAll();
+    QTest::keyClicks(window.fileField(), "keys.xml");
+    QTest::keyClick(window.fileField(), Qt::Key_Return);
+    ASSERT_EQ(window.currentPage(), "page5");
+
+    Mnemonic(Qt::Key_F);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(road.Close(), RunOutcome::Created);
+    EXPECT_TRUE(fs::exists(inst.docs() / "keys.xml"));
+}
+
 }  // namespace
 }  // namespace rendo

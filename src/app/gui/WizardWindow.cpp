@@ -276,6 +276,8 @@ void WizardWindow::OnSelectData() {
         FillDataInfo();
     else if (!road_.dataSetOpen())
         dataInfo_->clear();
+    // The keys come back here, whatever window the dialog's end activated.
+    activateWindow();
     if (dataInfo_->topLevelItemCount() > 0)
         next_->setFocus();
     else
