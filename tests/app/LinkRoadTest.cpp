@@ -50,12 +50,6 @@ protected:
         });
     }
 
-    bool Shown(const std::string& text) const {
-        for (const auto& t : rec.texts())
-            if (t.find(text) != std::string::npos) return true;
-        return false;
-    }
-
     test::DemoInstall inst;
     test::RecordingMessenger rec;
     TLinkRoad road{test::DemoInstall::programFile()};
@@ -64,7 +58,7 @@ protected:
 
 TEST_F(LinkRoadTest, PagesRefuseToGoOnWithoutWhatTheyAskFor) {
     EXPECT_EQ(road.LeaveDataPage(), PageMove::Stay);
-    EXPECT_TRUE(Shown("会計データの選択が行われていません。"));
+    EXPECT_TRUE(rec.shown("会計データの選択が行われていません。"));
 
     ASSERT_EQ(Select({inst.data("0001")}), SelectionOutcome::Accepted);
     EXPECT_EQ(road.DataInfoLines().at(0), "データ区分=法人");
@@ -77,7 +71,7 @@ TEST_F(LinkRoadTest, PagesRefuseToGoOnWithoutWhatTheyAskFor) {
          std::vector<std::string>{"", "   ", "/tmp/", (inst.docs() / "").string()}) {
         rec.clear();
         EXPECT_EQ(road.LeaveFilePage(field), PageMove::Stay) << field;
-        EXPECT_TRUE(Shown("中間ﾌｧｲﾙが指定されていません。")) << field;
+        EXPECT_TRUE(rec.shown("中間ﾌｧｲﾙが指定されていません。")) << field;
     }
     // The books themselves are no place for a link file.
     rec.clear();
@@ -96,7 +90,7 @@ TEST_F(LinkRoadTest, AnOldDataVersionIsAskedAbout) {
     rec.setNextAnswer(mrOk);
     ASSERT_EQ(Select({inst.data("0006"), inst.data("0001")}), SelectionOutcome::Accepted);
     EXPECT_EQ(selectionsOpened, 2);
-    EXPECT_TRUE(Shown("このプログラムで処理できるデータバージョンに達していません。"));
+    EXPECT_TRUE(rec.shown("このプログラムで処理できるデータバージョンに達していません。"));
     EXPECT_EQ(AppEnvironment().dataFolder, inst.data("0001"));
     EXPECT_TRUE(road.dataSetOpen());
 
@@ -104,7 +98,7 @@ TEST_F(LinkRoadTest, AnOldDataVersionIsAskedAbout) {
     rec.clear();
     rec.setNextAnswer(mrCancel);
     EXPECT_EQ(Select({inst.data("0006")}), SelectionOutcome::NotSelected);
-    EXPECT_TRUE(Shown("このプログラムで処理できるデータバージョンに達していません。"));
+    EXPECT_TRUE(rec.shown("このプログラムで処理できるデータバージョンに達していません。"));
     EXPECT_EQ(AppEnvironment().dataFolder, "");
     EXPECT_FALSE(road.dataSetOpen());
     EXPECT_EQ(road.LeaveDataPage(), PageMove::Stay);
@@ -145,7 +139,7 @@ TEST_F(LinkRoadTest, AFailedFinishLeavesAnOldFileAlone) {
         WriteFileBytes(db, bytes);
     }
     EXPECT_EQ(road.Finish(), ExportResult::Failed);
-    EXPECT_TRUE(Shown("中間ファイルの作成に失敗しました。"));
+    EXPECT_TRUE(rec.shown("中間ファイルの作成に失敗しました。"));
     EXPECT_TRUE(ReadFileBytes(file) == "old link file\r\n");
     EXPECT_EQ(road.Close(), RunOutcome::Failed);
     EXPECT_TRUE(ReadFileBytes(file) == "old link file\r\n");
@@ -160,7 +154,7 @@ TEST_F(LinkRoadTest, AWholeRunCreatesTheFileAndEndsWell) {
     EXPECT_EQ(road.summary().at(road.summary().size() - 4), " 消費税計算区分: 税抜き");
     EXPECT_EQ(road.Finish(), ExportResult::Created);
     EXPECT_EQ(road.Close(), RunOutcome::Created);
-    EXPECT_TRUE(Shown("中間ファイルが作成されました。"));
+    EXPECT_TRUE(rec.shown("中間ファイルが作成されました。"));
     EXPECT_TRUE(fs::exists(inst.docs() / "link.xml"));
 }
 

@@ -59,6 +59,12 @@ std::vector<std::string> RecordingMessenger::texts() const {
     return out;
 }
 
+bool RecordingMessenger::shown(const std::string& part) const {
+    for (const auto& m : messages_)
+        if (m.text.find(part) != std::string::npos) return true;
+    return false;
+}
+
 std::string ReadFileBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw std::runtime_error("cannot read " + path.string());

@@ -52,6 +52,8 @@ public:
     const std::vector<Message>& messages() const { return messages_; }
     // The texts only, for compact expectations.
     std::vector<std::string> texts() const;
+    // Whether a message holding part was shown.
+    bool shown(const std::string& part) const;
     void clear() { messages_.clear(); }
 
 private:

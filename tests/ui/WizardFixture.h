@@ -119,12 +119,6 @@ protected:
 
     static void Next(WizardWindow& window) { window.nextButton()->click(); }
 
-    bool Shown(const std::string& text) const {
-        for (const auto& t : rec.texts())
-            if (t.find(text) != std::string::npos) return true;
-        return false;
-    }
-
     test::DemoInstall inst;
     test::RecordingMessenger rec;
     TxAnimeProgressDialog progress_;

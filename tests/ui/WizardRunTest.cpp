@@ -63,7 +63,7 @@ TEST_F(WizardRunTest, AWholeRunWritesWhatTheBatchProgramWrites) {
         EXPECT_FALSE(window.isVisible());
         EXPECT_EQ(road.Close(), RunOutcome::Created);
     }
-    EXPECT_TRUE(Shown("中間ファイルが作成されました。"));
+    EXPECT_TRUE(rec.shown("中間ファイルが作成されました。"));
     const fs::path gui = inst.docs() / "gui-link.xml";
     ASSERT_TRUE(fs::exists(gui));
 
@@ -98,7 +98,7 @@ TEST_F(WizardRunTest, AParentGetsItsFileAndTheResultWithoutAFilePage) {
         EXPECT_EQ(road.Close(), RunOutcome::Created);
     }
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "RESULT 1025 3 0\n");
-    EXPECT_FALSE(Shown("中間ファイルが作成されました。"));
+    EXPECT_FALSE(rec.shown("中間ファイルが作成されました。"));
     EXPECT_TRUE(fs::exists(out));
 }
 
@@ -112,7 +112,7 @@ TEST_F(WizardRunTest, CancellingEndsTheRunWithoutAFile) {
     // Next before a selection is refused and points to the selection.
     Next(window);
     EXPECT_EQ(window.currentPage(), "page2");
-    EXPECT_TRUE(Shown("会計データの選択が行われていません。"));
+    EXPECT_TRUE(rec.shown("会計データの選択が行われていません。"));
     Choose(window, inst.data("0001"));
 
     // いいえ keeps the wizard; はい ends it.

@@ -220,8 +220,13 @@ QString WizardWindow::currentPage() const {
 
 bool WizardWindow::Logon() {
     TLogonBox box(this);
-    if (box.exec() != QDialog::Accepted || !road_.AfterLogon()) {
-        road_.Cancel();
+    const bool loggedOn = box.exec() == QDialog::Accepted;
+    if (!loggedOn || !road_.AfterLogon()) {
+        // Without the operator's settings the run cannot go on: a failure.
+        if (loggedOn)
+            road_.Fail();
+        else
+            road_.Cancel();
         closing_ = true;
         close();
         return false;
