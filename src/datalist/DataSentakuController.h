@@ -11,6 +11,7 @@
 #include "datalist/DataSentakuCells.h"
 #include "datalist/DataSentakuFilter.h"
 #include "datalist/DataSentakuListCtl.h"
+#include "datalist/DataSyosaiInfo.h"
 
 namespace rendo {
 
@@ -28,6 +29,10 @@ enum class SentakuSelectResult {
 };
 
 enum class SentakuRefreshResult { Done, Declined, Cancelled };
+
+// "共有取得": done (or refused, said), or the blank row needs an area chosen
+// in the shared-data list first.
+enum class SharedFetchStep { Done, NeedArea };
 
 // The dialog's modal results.
 enum class SentakuDialogResult : int { Failed = -1, Chosen = 1, Cancelled = 2 };
@@ -100,6 +105,21 @@ public:
     SentakuRefreshResult Refresh();
     // Keeps the sort for the next opening and writes the operator's settings.
     void Close();
+
+    // "情報" on the current row: the damage check, then the details dialog's
+    // opening values. False when no row is current.
+    bool BeginDetails(SyosaiParams& params);
+    // The dialog closed: its results go into the data set and the row.
+    void EndDetails(SyosaiDialogResult result, const SyosaiResults& results);
+
+    // Stand-alone, automatic sharing off: "共有取得" for a blank local row or
+    // a data set stored on the server, "共有保管" for one this operator holds.
+    bool CanFetchShared() const;
+    bool CanStoreShared() const;
+    SharedFetchStep FetchShared();
+    // The area (server path and name, Shift_JIS) chosen for the blank row.
+    bool FetchIntoBlankRow(const std::string& pasname, const std::string& name);
+    bool StoreShared();
 
     bool AutoShare() const { return autoShare_; }
     void SetAutoShare(bool on) { autoShare_ = on; }
