@@ -59,6 +59,13 @@ DATASETS=(
 LARGE_SLOT=10
 MERGED_SLOT=8
 SHARED_SLOT=9
+# Slots after the large one: a data set left "使用中" by operator 20 (a run
+# that was killed) and an old data set whose update is forbidden.
+IN_USE_SLOT=11
+UPDATE_LOCK_SLOT=12
+# Data place 1 (client/server mode) holds a data set in its first slot; place
+# 2 is named and empty.
+PLACE_SLOT=1
 
 usage() { sed -n '2,21p' "$0" | sed 's/^# \{0,1\}//'; }
 
@@ -188,7 +195,7 @@ clear_made_folder "$SHAREDRIVE"
 
 mkdir -p "$DATAROOT"
 mark_folder "$DATAROOT"
-mkdir -p "$DATAROOT/ini" "$DATAROOT/log" "$DATAROOT/temp" "$SYSDIR"
+mkdir -p "$DATAROOT/ini" "$DATAROOT/log" "$DATAROOT/temp" "$SYSDIR" "${SYSDIR}01" "${SYSDIR}02"
 mkdir -p "$SHAREDIR"
 mark_folder "$SHAREDRIVE"
 
@@ -318,6 +325,25 @@ fi
         "'NAME=税理士法人ノーヴェル会計' || ASCII_CHAR(13) || ASCII_CHAR(10) || 'JYUSHO=東京都港区芝浦三丁目４番５号' || ASCII_CHAR(13) || ASCII_CHAR(10) || 'TEL=03-5555-0180'"
     # The fixed slots of the data list.
     printf "SELECT COUNT(*) FROM SP_DATALIST_INSERT(0, %s, %d);\n" "$(fb_quote "$SYSDIR")" $SLOT_COUNT
+    # The data places as the program makes them at its first use (place 0 the
+    # system folder, place n its folder with n in two digits appended), with
+    # places 1 and 2 named and given their slots. Place 0 is named as for a
+    # long system folder: a name that is a path would outgrow its 40 bytes
+    # when a copy of the books is moved to a deeper folder.
+    place0='標準の場所'
+    for ((n = 0; n < 100; n++)); do
+        name=""
+        path=$SYSDIR
+        [ $n = 0 ] && name=$place0
+        [ $n = 0 ] || path=$(printf '%s%02d' "$SYSDIR" $n)
+        [ $n = 1 ] && name='北浜事務所'
+        [ $n = 2 ] && name='保管用'
+        printf "INSERT INTO DATAPLACEMAN (REC, ORDERKBN, NAME, PATH) VALUES (%d, %d, %s, %s);\n" \
+            $n $((n + 1)) "$(fb_quote "$name")" "$(fb_quote "$path")"
+    done
+    for n in 1 2; do
+        printf "SELECT COUNT(*) FROM SP_DATALIST_INSERT(%d, %s, %d);\n" $n "$(fb_quote "$(printf '%s%02d' "$SYSDIR" $n)")" $SLOT_COUNT
+    done
     echo "COMMIT;"
 } | fb_sjis >"$WORK/system-rows.sql"
 fb_exec "$SYSDB" <"$WORK/system-rows.sql" >/dev/null
@@ -388,13 +414,19 @@ EOF
     fi
 }
 
-# write_info_ini FOLDER STATUS SHARE_STATUS: the data-information file beside
-# the user database, from F.
+# write_info_ini FOLDER STATUS SHARE_STATUS [OPCODE OPERATOR]: the
+# data-information file beside the user database, from F. The operator (full
+# code and UTF-8 name) is written as the program writes it for a state other
+# than free.
 write_info_ini() {
-    local folder=$1 status=$2 share=$3
+    local folder=$1 status=$2 share=$3 opcode=${4:-} opname=${5:-}
     {
         printf '[DATASTS]\n'
         printf 'STATUS=%d\n' "$status"
+        if [ -n "$opcode" ]; then
+            printf 'OPCODE=%d\n' "$opcode"
+            printf 'OPERATOR=%s\n' "$(fb_sjis "$opname")"
+        fi
         printf 'SHARE_STATUS=%d\n' "$share"
         printf 'UPDATE_LOCK=%d\n' "${F[DATALOCK]}"
         printf '[DATAINFO]\n'
@@ -442,6 +474,13 @@ register_slot() {
     local slot=$1 gassan=$2 netdrive=$3 pasname=$4
     printf "UPDATE DATALIST SET %s, GASSAN=%d, NETDRIVE=%d, KYOYULOCK=0, PASNAME=%s WHERE REC=%d;\n" \
         "$(datalist_values)" "$gassan" "$netdrive" "$(fb_quote "$pasname")" "$slot" >>"$REGISTER_SQL"
+}
+
+# register_place_slot PLACE SLOT PASNAME: a data set in a data place's list.
+register_place_slot() {
+    local place=$1 slot=$2 pasname=$3
+    printf "UPDATE DATALIST_EX SET %s, GASSAN=%d, NETDRIVE=0, KYOYULOCK=0, PASNAME=%s WHERE DATAPLACEREC=%d AND REC=%d;\n" \
+        "$(datalist_values)" "${F[GASSANKBN]}" "$(fb_quote "$pasname")" "$place" "$slot" >>"$REGISTER_SQL"
 }
 
 # register_child SLOT ROWNO FOLDER: a member of a merged data set, from F.
@@ -496,13 +535,16 @@ grant_rights() {
     fi
 }
 
-# rename_company FDB NAME KANA CODE [GASSAN]: a copied data set becomes a
-# company of its own (texts in UTF-8).
+# rename_company FDB NAME KANA CODE [GASSAN [UPDATE_LOCK]]: a copied data
+# set becomes a company of its own (texts in UTF-8).
 rename_company() {
-    local fdb=$1 name=$2 kana=$3 code=$4 gassan=${5:-}
+    local fdb=$1 name=$2 kana=$3 code=$4 gassan=${5:-} updatelock=${6:-}
     {
         echo "SET NAMES SJIS_0208;"
         echo "UPDATE ACCDEF1 SET SHOUGOU='$name', ENTTEXT='$name', SKANA='$kana', SCODE1='$code' WHERE REC = 1;"
+        if [ -n "$updatelock" ]; then
+            echo "UPDATE ACCDEF1 SET DATALOCK=$updatelock WHERE REC = 1;"
+        fi
         if [ -n "$gassan" ]; then
             echo "UPDATE OR INSERT INTO ACCREG (AGROUP, ACODE, ATYPE, ATEXT) VALUES ('基本設定', '合算データ区分', '整数', '$gassan') MATCHING (AGROUP, ACODE);"
         fi
@@ -576,6 +618,53 @@ if [ $have_company_maker = 1 ]; then
     note_summary "$(printf '%04d' $SHARED_SLOT) shared (share/vadadorozor/sv0001)"
     mkdir -p "$SHAREDIR/sv0002"
     register_server_area 2 "$SHAREDIR/sv0002"
+
+    # A second area on the shared drive holding a data set that no slot has
+    # fetched yet.
+    area=$SHAREDIR/sv0003
+    copy_company "${FDB_OF[corp20]}" "$area/qxacc.fdb"
+    rename_company "$area/qxacc.fdb" '株式会社なぎさ物流' 'ナギサブツリュウ' 'S003'
+    grant_rights "$area/qxacc.fdb" yes
+    read_company_facts "$area/qxacc.fdb"
+    write_info_ini "$area" 1 1
+    register_server_area 3 "$area" named
+    note_summary "share/vadadorozor/sv0003 (shared only)"
+
+    # Left "使用中" by operator 20: the run that opened it was killed, so the
+    # state and the operator stay as the program wrote them at the open.
+    folder=$(slot_folder $IN_USE_SLOT)
+    copy_company "${FDB_OF[corp99]}" "$folder/qxacc.fdb"
+    rename_company "$folder/qxacc.fdb" '株式会社あさひ精機' 'アサヒセイキ' 'A011'
+    grant_rights "$folder/qxacc.fdb" yes
+    read_company_facts "$folder/qxacc.fdb"
+    restricted=""
+    for op in "${OPERATORS[@]}"; do
+        [ "${op%%|*}" = "$OPERATOR_RESTRICTED" ] && restricted=$op
+    done
+    IFS='|' read -r _ opname _ <<<"$restricted"
+    write_info_ini "$folder" 2 1 $((GROUP_ID * 10000 + OPERATOR_RESTRICTED)) "$opname"
+    register_slot $IN_USE_SLOT "${F[GASSANKBN]}" 0 "$folder"
+    note_summary "$(printf '%04d' $IN_USE_SLOT) in use by operator $OPERATOR_RESTRICTED"
+
+    # A 7.x data set whose update is forbidden (UPDATE_LOCK 1).
+    folder=$(slot_folder $UPDATE_LOCK_SLOT)
+    copy_company "${FDB_OF[v7]}" "$folder/qxacc.fdb"
+    rename_company "$folder/qxacc.fdb" '旧版ロック株式会社' 'キュウハンロック' 'L012' '' 1
+    grant_rights "$folder/qxacc.fdb" no
+    read_company_facts "$folder/qxacc.fdb"
+    write_info_ini "$folder" 1 1
+    register_slot $UPDATE_LOCK_SLOT "${F[GASSANKBN]}" 0 "$folder"
+    note_summary "$(printf '%04d' $UPDATE_LOCK_SLOT) v7, update forbidden (not op 20)"
+
+    # Data place 1: a data set in its first slot.
+    folder=$(printf '%s01/%04d' "$SYSDIR" $PLACE_SLOT)
+    copy_company "${FDB_OF[corp20]}" "$folder/qxacc.fdb"
+    rename_company "$folder/qxacc.fdb" '北浜商事株式会社' 'キタハマショウジ' 'P101'
+    grant_rights "$folder/qxacc.fdb" yes
+    read_company_facts "$folder/qxacc.fdb"
+    write_info_ini "$folder" 1 1
+    register_place_slot 1 $PLACE_SLOT "$folder"
+    note_summary "data01/$(printf '%04d' $PLACE_SLOT) data place 1"
 
     if [ $LARGE = 1 ]; then
         wait_company large

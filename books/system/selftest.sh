@@ -170,6 +170,9 @@ SLOT_CASES=(
 cp -- "$DB" "$WORK/slots.fdb"
 {
     echo "SET NAMES SJIS_0208;"
+    # The procedure is tried on places without slots of their own.
+    echo "DELETE FROM DATALIST_EX;"
+    echo "DELETE FROM DATAPLACEMAN;"
     echo "INSERT INTO DATAPLACEMAN (REC, ORDERKBN, NAME, PATH) VALUES (1, 2, 'DATA01', 'C:\\VADADOROZOR\\DATA01');"
     echo "INSERT INTO DATAPLACEMAN (REC, ORDERKBN, NAME, PATH) VALUES (2, 3, 'DATA02', '/srv/books/data02');"
     echo "SET LIST ON;"
@@ -217,6 +220,9 @@ done
 # ---------------------------------------------------------------------------
 
 cp -- "$DB" "$WORK/queries.fdb"
+# The statements start from a system database whose data places were never used.
+printf 'DELETE FROM DATALIST_EX;\nDELETE FROM DATAPLACEMAN;\nCOMMIT;\n' |
+    FB_USER=MARDEL fb_exec "$WORK/queries.fdb" >/dev/null || fail "cannot empty the data places of the copy"
 if ! fb_sjis <"$HERE/qxaccdef-queries.sql" | FB_USER=MARDEL fb_exec "$WORK/queries.fdb" >"$WORK/queries.out" 2>&1; then
     fail "a statement of qxaccdef-queries.sql failed:"
     fb_utf8 <"$WORK/queries.out" | grep -v '^$' | tail -n 8 >&2

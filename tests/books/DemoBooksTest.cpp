@@ -75,6 +75,7 @@ TEST(DemoBooksTest, ACopyNamesOnlyItsOwnFolders) {
     for (const std::string& folder :
          Texts(db,
                "SELECT PASNAME FROM DATALIST WHERE ENTTEXT <> '' UNION ALL "
+               "SELECT PASNAME FROM DATALIST_EX WHERE ENTTEXT <> '' UNION ALL "
                "SELECT PASNAME FROM CHILD_DATALIST"))
         EXPECT_TRUE(fs::exists(fs::path(folder) / "qxacc.fdb")) << folder;
     db.Close();

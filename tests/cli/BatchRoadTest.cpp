@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <memory>
 #include <sstream>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "cli/BatchFixture.h"
@@ -73,7 +75,7 @@ TEST_F(BatchRoadTest, RefusesWithoutWritingAFile) {
          "このフォルダには財務データがありません。"},
         {"individual by row", "Kanri10", "--operator 10 --rec 5",
          "法人・医療法人以外のデータは連動できません。"},
-        {"blank row", "Kanri10", "--operator 10 --rec 12",
+        {"blank row", "Kanri10", "--operator 10 --rec 13",
          "このフォルダには財務データがありません。"},
         {"row not in the list", "Kanri10", "--operator 10 --rec 999",
          "データリストに No 999 のデータはありません。"},
@@ -119,13 +121,21 @@ std::vector<std::string> RowKeys(const std::vector<std::vector<std::string>>& ro
     return keys;
 }
 
+// The cells of the parent row with this No.
+const std::vector<std::string>& RowOf(const std::vector<std::vector<std::string>>& rows,
+                                      const std::string& no) {
+    for (const auto& r : rows)
+        if (r.at(0) == no) return r;
+    throw std::runtime_error("no row " + no);
+}
+
 TEST_F(BatchRoadTest, ListShowsTheDataSetsTheWizardCanLink) {
     const RunResult r = Run("Kanri10", "--operator 10 --list");
     ASSERT_EQ(r.status, 0) << r.output;
     const auto rows = ListRows(r.output);
     for (const auto& row : rows) ASSERT_EQ(row.size(), 8u) << r.output;
     const std::vector<std::string> expected = {
-        "1", "2", "3", "4", "7", "8", "+01 みなと物産株式会社", "+02 みなと運輸株式会社", "9"};
+        "1", "2", "3", "4", "7", "8", "+01 みなと物産株式会社", "+02 みなと運輸株式会社", "9", "11"};
     EXPECT_EQ(RowKeys(rows), expected) << r.output;
 
     const auto& first = rows.at(0);
@@ -134,7 +144,7 @@ TEST_F(BatchRoadTest, ListShowsTheDataSetsTheWizardCanLink) {
     EXPECT_NE(first[4].find("～"), std::string::npos) << first[4];
     EXPECT_EQ(first[5], "~/0001");
     EXPECT_EQ(first[7], "");
-    EXPECT_EQ(rows.back()[7], "共有") << "slot 9 is kept on the shared server";
+    EXPECT_EQ(RowOf(rows, "9")[7], "共有") << "slot 9 is kept on the shared server";
 }
 
 TEST_F(BatchRoadTest, ListFollowsTheSortKeyAndDirection) {
@@ -144,13 +154,16 @@ TEST_F(BatchRoadTest, ListFollowsTheSortKeyAndDirection) {
     };
     const Case cases[] = {
         {"--sort no --desc",
-         {"9", "8", "+01 みなと物産株式会社", "+02 みなと運輸株式会社", "7", "4", "3", "2", "1"}},
+         {"11", "9", "8", "+01 みなと物産株式会社", "+02 みなと運輸株式会社", "7", "4", "3", "2",
+          "1"}},
         // The shared drive's path sorts before the system data folder.
         {"--sort folder",
-         {"9", "1", "2", "3", "4", "7", "8", "+01 みなと物産株式会社", "+02 みなと運輸株式会社"}},
-        // Codes 0001 0002 0003 0101 0008 G100 S001 by No.
+         {"9", "1", "2", "3", "4", "7", "8", "+01 みなと物産株式会社", "+02 みなと運輸株式会社",
+          "11"}},
+        // Codes 0001 0002 0003 0101 0008 A011 G100 S001 by No.
         {"--sort code",
-         {"1", "2", "3", "7", "4", "8", "+01 みなと物産株式会社", "+02 みなと運輸株式会社", "9"}},
+         {"1", "2", "3", "7", "4", "11", "8", "+01 みなと物産株式会社", "+02 みなと運輸株式会社",
+          "9"}},
     };
     for (const auto& c : cases) {
         const RunResult r = Run("Kanri10", std::string("--operator 10 --list ") + c.args);
@@ -165,7 +178,7 @@ TEST_F(BatchRoadTest, ListKeepsTheOrderTheOperatorLastChose) {
     ASSERT_EQ(again.status, 0) << again.output;
     EXPECT_EQ(RowKeys(ListRows(again.output)),
               (std::vector<std::string>{"9", "8", "+01 みなと物産株式会社",
-                                        "+02 みなと運輸株式会社", "4", "7", "3", "2", "1"}))
+                                        "+02 みなと運輸株式会社", "11", "4", "7", "3", "2", "1"}))
         << again.output;
     // Each operator keeps an order of their own.
     const RunResult other = Run("Tanto20", "--operator 20 --list");
@@ -215,7 +228,7 @@ TEST_F(BatchRoadTest, ASharedDataSetIsFetchedLinkedAndStoredBack) {
     // The list shows the row as kept on the server again.
     const RunResult list = Run("Kanri10", "--operator 10 --list");
     ASSERT_EQ(list.status, 0) << list.output;
-    EXPECT_EQ(ListRows(list.output).back().at(7), "共有") << list.output;
+    EXPECT_EQ(RowOf(ListRows(list.output), "9").at(7), "共有") << list.output;
 
     // Without the switch, the selection is sent back to.
     ExecSystem("UPDATE SYSDEF SET RESERVE4 = BIN_AND(RESERVE4, -2) WHERE OPCODE = 100000010;");

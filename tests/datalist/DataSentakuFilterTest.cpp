@@ -138,7 +138,7 @@ TEST_F(DemoBooksFilterTest, TheWizardSeesNoIndividualNoSevenAndNoBlankSlot) {
         EXPECT_EQ(row.VER_MAJOR, 8);
     }
     std::sort(recs.begin(), recs.end());
-    EXPECT_EQ(recs, (std::vector<int>{1, 2, 3, 4, 7, 8, 9}));
+    EXPECT_EQ(recs, (std::vector<int>{1, 2, 3, 4, 7, 8, 9, 11}));
     EXPECT_EQ(members, (std::vector<int>{8, 8}));
     EXPECT_TRUE(messages_.texts().empty());
 }
