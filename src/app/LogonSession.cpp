@@ -11,10 +11,6 @@
 
 namespace rendo {
 
-namespace {
-constexpr int kAdministratorLevel = 9;
-}  // namespace
-
 bool DeleteLogonInfo() {
     static const char* kMessage = "ログイン情報の削除に失敗しました。";
     TDM& dm = DM();
@@ -35,12 +31,6 @@ bool DeleteLogonInfo() {
         ShowErrorDetail(kMessage, e.what(), MsgType::Error);
     }
     return false;
-}
-
-bool MayUseAllData() {
-    const AppEnvironmentRec& env = AppEnvironment();
-    return SysSettings().dataRestrictionOff == 1 || env.officeOperator ||
-           env.jobLevel == kAdministratorLevel;
 }
 
 bool HasDataRight() {

@@ -3,16 +3,13 @@
 // Both read the operator from AppEnvironment().
 #pragma once
 
+#include "db/DataUseRight.h"
+
 namespace rendo {
 
 // The logoff: deletes the operator's LOGONUSERLIST row, opening the system
 // database first when it is closed. Errors are reported here; false then.
 bool DeleteLogonInfo();
-
-// The operator may open any data set: the per-operator restriction of data
-// selection is off, or the operator works for the office or is an
-// administrator (job level 9).
-bool MayUseAllData();
 
 // Whether the operator may open the data set whose user database is open:
 // MayUseAllData, or the operator is assigned to a facility of the data set

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <memory>
 
-#include "app/DataStatusClear.h"
 #include "app/LinkRoad.h"
 #include "app/LogonController.h"
 #include "controls/Message.h"
@@ -13,6 +12,7 @@
 #include "datalist/DataSentakuCells.h"
 #include "datalist/DataSentakuFilter.h"
 #include "datalist/DataSentakuListCtl.h"
+#include "datalist/DataStatusClear.h"
 #include "env/AppEnvironment.h"
 #include "export/ComDataExport.h"
 #include "platform/CancelSignals.h"

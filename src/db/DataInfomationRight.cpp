@@ -6,6 +6,7 @@
 #include "db/DataInfomationFile.h"
 #include "db/DataInfomationInternal.h"
 #include "db/DataModule.h"
+#include "db/DataUseRight.h"
 #include "db/DbErrorReport.h"
 #include "db/FbError.h"
 #include "db/FbStatement.h"
@@ -17,16 +18,15 @@ namespace rendo {
 
 using namespace datainfo;
 
-namespace {
-
-// Raised after the facility list has reported its own failure.
-struct FacilityListFailed {};
-
-// Restriction off, an office operator or the administrator: every data set.
 bool MayUseAllData() {
     const auto& env = AppEnvironment();
     return SysSettings().dataRestrictionOff == 1 || env.officeOperator || env.jobLevel == 9;
 }
+
+namespace {
+
+// Raised after the facility list has reported its own failure.
+struct FacilityListFailed {};
 
 // The operator belongs to a facility and holds a facility permission.
 bool HasFacilityRight(FbTransaction& tx) {

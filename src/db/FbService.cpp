@@ -219,4 +219,30 @@ FbValidation FbService::ValidateDatabase(const std::string& database) {
     return result;
 }
 
+void FbService::Backup(const std::string& database, const std::string& backupFile) {
+    if (!handle_) throw std::logic_error("service manager not attached");
+    fb::Status status;
+    fb::Xpb spb(Firebird::IXpbBuilder::SPB_START);
+    spb.InsertTag(isc_action_svc_backup);
+    spb.InsertString(isc_spb_dbname, database);
+    spb.InsertString(isc_spb_bkp_file, backupFile);
+    handle_->start(&status, spb.length(), spb.buffer());
+    // The service's own failure comes back from the reads of its output.
+    std::string output;
+    ReadOutput(output);
+}
+
+void FbService::Restore(const std::string& backupFile, const std::string& database) {
+    if (!handle_) throw std::logic_error("service manager not attached");
+    fb::Status status;
+    fb::Xpb spb(Firebird::IXpbBuilder::SPB_START);
+    spb.InsertTag(isc_action_svc_restore);
+    spb.InsertString(isc_spb_bkp_file, backupFile);
+    spb.InsertString(isc_spb_dbname, database);
+    spb.InsertInt(isc_spb_options, isc_spb_res_replace);
+    handle_->start(&status, spb.length(), spb.buffer());
+    std::string output;
+    ReadOutput(output);
+}
+
 }  // namespace rendo

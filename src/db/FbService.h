@@ -40,6 +40,11 @@ public:
     // The path is the database as the engine behind the service sees it.
     // Damage is a result, not an error; other failures throw EFbError.
     FbValidation ValidateDatabase(const std::string& database);
+    // The engine's own backup of a database into a file, and its restore
+    // over a database (replacing it). Paths as the engine behind the service
+    // sees them. Both wait for the service to end; failures throw EFbError.
+    void Backup(const std::string& database, const std::string& backupFile);
+    void Restore(const std::string& backupFile, const std::string& database);
 
 private:
     std::vector<unsigned char> Query(const std::vector<unsigned char>& receive);

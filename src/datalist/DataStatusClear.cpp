@@ -1,11 +1,11 @@
-#include "app/DataStatusClear.h"
+#include "datalist/DataStatusClear.h"
 
-#include "app/LogonSession.h"
 #include "datalist/DataListRec.h"
 #include "datalist/DataSentakuListCtl.h"
 #include "db/DataInfomation.h"
 #include "db/DataInfomationFile.h"
 #include "db/DataModule.h"
+#include "db/DataUseRight.h"
 #include "env/AppEnvironment.h"
 
 namespace rendo {

@@ -1,0 +1,67 @@
+// Saves and restores a user database with the engine's own backup and
+// restore, on a thread of its own, while the caller's thread polls it and
+// keeps its window alive.
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "db/FbAttachment.h"
+
+namespace rendo {
+
+enum class BackupRestoreKind : int { Backup = 1, Restore = 2, BackupAndRestore = 3 };
+
+// The moments the worker has reached.
+enum class BackupRestoreStep { BackedUp, Restored };
+
+struct BackupRestoreJob {
+    BackupRestoreKind kind = BackupRestoreKind::BackupAndRestore;
+    // "service_mgr" for this process's engine, "host:service_mgr" for a server.
+    std::string serviceManager;
+    FbLogin login;
+    std::string source;      // the database saved
+    std::string target;      // the database restored
+    std::string backupFile;  // as the engine behind the service sees it
+};
+
+class TBackupRestoreWorker {
+public:
+    // Called on the worker's thread after each step; what it throws fails
+    // the job as an engine error would. Lets a caller watch the steps, or
+    // stop a job between them.
+    using StepHook = std::function<void(BackupRestoreStep)>;
+
+    explicit TBackupRestoreWorker(BackupRestoreJob job, StepHook hook = {});
+    // Waits for the job to end.
+    ~TBackupRestoreWorker();
+    TBackupRestoreWorker(const TBackupRestoreWorker&) = delete;
+    TBackupRestoreWorker& operator=(const TBackupRestoreWorker&) = delete;
+
+    void Start();
+    bool Finished() const { return finished_.load(); }
+    // Valid once Finished.
+    bool Succeeded() const { return succeeded_; }
+    // The failure's text, and the engine's code when the engine failed it.
+    std::string ErrorText() const;
+    int EngineCode() const;
+    // Waits for the thread; Finished is then true.
+    void Join();
+
+private:
+    void Run();
+
+    BackupRestoreJob job_;
+    StepHook hook_;
+    std::thread thread_;
+    std::atomic<bool> finished_{false};
+    bool succeeded_ = false;
+    mutable std::mutex mutex_;
+    std::string error_;
+    int engineCode_ = 0;
+};
+
+}  // namespace rendo
