@@ -10,6 +10,7 @@
 #include "controls/Progress.h"
 #include "datalist/DataSentakuChoice.h"
 #include "datalist/DataSentakuListInternal.h"
+#include "datalist/DataSyosaiRoad.h"
 #include "datalist/DataVersionCheck.h"
 #include "db/DataInfomation.h"
 #include "db/DataModule.h"
@@ -303,6 +304,19 @@ void TDataSentakuController::Close() {
     stored_.descending = jyoken_.descending;
     UpdateRecordSortField(stored_);
     StoreSelectionSettings(autoShare_);
+}
+
+bool TDataSentakuController::BeginDetails(SyosaiParams& params) {
+    if (current_ < 0 || current_ >= RowCount()) return false;
+    CheckRowBeforeDetails(list_, MutableRow(current_));
+    params = SelectionDetailsParams(list_, Row(current_));
+    return true;
+}
+
+void TDataSentakuController::EndDetails(SyosaiDialogResult result, const SyosaiResults& results) {
+    if (current_ < 0 || current_ >= RowCount()) return;
+    ApplyDetails(list_, MutableRow(current_), result, results);
+    outdated_[current_] = Outdated(Row(current_));
 }
 
 }  // namespace rendo
