@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "datalist/DataKensakuJyoken.h"
+#include "datalist/DataPlaceMan.h"
 #include "datalist/DataSentakuCells.h"
 #include "datalist/DataSentakuFilter.h"
 #include "datalist/DataSentakuListCtl.h"
@@ -121,6 +122,15 @@ public:
     bool FetchIntoBlankRow(const std::string& pasname, const std::string& name);
     bool StoreShared();
 
+    // Client/server: the named data places for the drop-down, the index of
+    // the place in use, choosing another (the list reloads), and taking the
+    // places again after their dialog closed with "閉じる" (the standard
+    // place when the one in use lost its name).
+    std::vector<std::string> PlaceNames();
+    int PlaceIndex() const;
+    void ChoosePlace(int index);
+    void PlacesEdited();
+
     bool AutoShare() const { return autoShare_; }
     void SetAutoShare(bool on) { autoShare_ = on; }
 
@@ -132,6 +142,7 @@ private:
     bool RefreshRow(int index);
 
     TDataSentakuListCtl list_;
+    TDataPlaceMan places_;
     TDataSentakuParams params_;
     TDataKensakuRec stored_;
     TDataSentakuJyoken jyoken_;

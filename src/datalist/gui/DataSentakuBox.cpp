@@ -15,6 +15,7 @@
 #include "controls/NamedDialog.h"
 #include "controls/gui/DialogOwner.h"
 #include "datalist/gui/DataSentakuModel.h"
+#include "datalist/gui/DataSentakuPlaceUi.h"
 
 namespace rendo {
 
@@ -86,7 +87,8 @@ void TDataSentakuBox::BuildWindow() {
     auto* places = new QComboBox(placePanel_);
     places->setEnabled(false);
     place->addWidget(places);
-    place->addWidget(Button(Q("設定"), placePanel_, false));
+    auto* placeSettings = Button(Q("設定"), placePanel_, false);
+    place->addWidget(placeSettings);
     top->addWidget(placePanel_);
 
     top->addStretch();
@@ -164,6 +166,7 @@ void TDataSentakuBox::BuildWindow() {
     connect(select, &QPushButton::clicked, this, [this] { SelectCurrent(); });
     keys->addWidget(select);
     layout->addLayout(keys);
+    AttachDataPlaces(*this, places, placeSettings);
 }
 
 bool TDataSentakuBox::Load(const std::vector<std::string>& paramLines) {
