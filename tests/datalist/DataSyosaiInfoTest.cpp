@@ -198,31 +198,32 @@ TEST_F(SyosaiInfoTest, OkGivesTheTrimmedNameTheLockAndAClearOnlyWhenOffered) {
 }
 
 TEST_F(SyosaiInfoTest, ClearingAStateLeftInUseLetsTheDataSetBeSelected) {
+    // The demo's data set that operator 20's killed run left in use.
     LogOnAs(20);
-    SetState(Slot("0002"), 2, 100000020, "山田　花子");
+    ASSERT_EQ(ReadInfo(Slot("0011")).status, 2);
     TDataSentakuController c;
-    Select(c, "0002");
+    Select(c, "A011");
     EXPECT_EQ(c.Select(), SentakuSelectResult::Refused);
 
     // Closed without the box checked, the state stays and the list name
     // is refused with it.
-    TDataSyosaiInfo d = Details("0002");
+    TDataSyosaiInfo d = Details("0011");
     ASSERT_TRUE(d.ClearOffered());
-    Ok(d, "みなと精工", false, false);
-    EXPECT_EQ(ReadInfo(Slot("0002")).status, 2);
-    EXPECT_EQ(SjisToUtf8(ReadInfo(Slot("0002")).dataListName), "株式会社みなと精工");
+    Ok(d, "あさひ精機", false, false);
+    EXPECT_EQ(ReadInfo(Slot("0011")).status, 2);
+    EXPECT_EQ(SjisToUtf8(ReadInfo(Slot("0011")).dataListName), "株式会社あさひ精機");
 
-    d = Details("0002");
-    Ok(d, "みなと精工", true, false);
-    const TDataInfomationRec info = ReadInfo(Slot("0002"));
+    d = Details("0011");
+    Ok(d, "あさひ精機", true, false);
+    const TDataInfomationRec info = ReadInfo(Slot("0011"));
     EXPECT_EQ(info.status, 1);
     EXPECT_EQ(info.operatorCode, 0);
-    EXPECT_EQ(SjisToUtf8(info.dataListName), "みなと精工");
+    EXPECT_EQ(SjisToUtf8(info.dataListName), "あさひ精機");
 
     messages_.clear();
     EXPECT_EQ(c.Select(), SentakuSelectResult::Chosen)
         << ::testing::PrintToString(messages_.texts());
-    EXPECT_EQ(AppEnvironment().dataFolder, Slot("0002"));
+    EXPECT_EQ(AppEnvironment().dataFolder, Slot("0011"));
 }
 
 TEST_F(SyosaiInfoTest, ARenamedEntryShowsInTheListTheInformationFileAndTheBooks) {

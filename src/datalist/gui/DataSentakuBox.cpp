@@ -15,7 +15,7 @@
 #include "controls/NamedDialog.h"
 #include "controls/gui/DialogOwner.h"
 #include "datalist/gui/DataSentakuModel.h"
-#include "datalist/gui/DataSentakuPlaceUi.h"
+#include "datalist/gui/DataSyosaiInfoBox.h"
 
 namespace rendo {
 
@@ -87,14 +87,16 @@ void TDataSentakuBox::BuildWindow() {
     auto* places = new QComboBox(placePanel_);
     places->setEnabled(false);
     place->addWidget(places);
-    auto* placeSettings = Button(Q("設定"), placePanel_, false);
-    place->addWidget(placeSettings);
+    place->addWidget(Button(Q("設定"), placePanel_, false));
     top->addWidget(placePanel_);
 
     top->addStretch();
     top->addWidget(Button(Q("検索解除"), this, false));
     top->addWidget(Button(Q("検索"), this, false));
-    top->addWidget(Button(Q("情報"), this, false));
+    auto* info = Button(Q("情報"), this, true);
+    info->setObjectName("info");
+    connect(info, &QPushButton::clicked, this, [this] { ShowDetails(); });
+    top->addWidget(info);
     refresh_ = Button(Q("更新"), this, true);
     refresh_->setObjectName("refresh");
     connect(refresh_, &QPushButton::clicked, this, [this] { RefreshList(); });
@@ -166,7 +168,6 @@ void TDataSentakuBox::BuildWindow() {
     connect(select, &QPushButton::clicked, this, [this] { SelectCurrent(); });
     keys->addWidget(select);
     layout->addLayout(keys);
-    AttachDataPlaces(*this, places, placeSettings);
 }
 
 bool TDataSentakuBox::Load(const std::vector<std::string>& paramLines) {
@@ -310,6 +311,24 @@ void TDataSentakuBox::HeaderClicked(int column) {
 void TDataSentakuBox::RefreshList() {
     controller_.Refresh();
     ShowRows();
+    grid_->setFocus();
+}
+
+void TDataSentakuBox::ShowDetails() {
+    SyosaiParams params;
+    if (!controller_.BeginDetails(params)) return;
+    model_->RowChanged(controller_.Current());
+    // Freed before the selection goes on, as the boxes it may have opened.
+    auto box = std::make_unique<TDataSyosaiInfoBox>(this);
+    box->setKeepOnClose(true);
+    box->Load(params);
+    const int result = box->exec();
+    controller_.EndDetails(result == static_cast<int>(SyosaiDialogResult::Ok)
+                               ? SyosaiDialogResult::Ok
+                               : SyosaiDialogResult::Cancelled,
+                           box->Details().Results());
+    box.reset();
+    model_->RowChanged(controller_.Current());
     grid_->setFocus();
 }
 

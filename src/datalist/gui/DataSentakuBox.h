@@ -55,6 +55,7 @@ private:
     void SearchTimeout();
     void HeaderClicked(int column);
     void RefreshList();
+    void ShowDetails();
 
     TDataSentakuController controller_;
     DataSentakuModel* model_ = nullptr;
