@@ -73,6 +73,9 @@ bool TDataSentakuController::FetchIntoBlankRow(const std::string& pasname,
     TDataSentakuRec loaded;
     list_.LoadSharedRecord(rec.DataFolder, loaded);
     Reload(pasname);
+    // Another slot may name the same area: the fetched slot stays current.
+    for (int i = 0; i < RowCount(); ++i)
+        if (!IsChild(i) && Row(i).REC == rec.REC) current_ = i;
     return result == 1;
 }
 

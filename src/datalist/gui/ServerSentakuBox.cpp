@@ -1,0 +1,371 @@
+#include "datalist/gui/ServerSentakuBox.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QStyle>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "controls/Message.h"
+#include "datalist/gui/SharedListPrint.h"
+#include "env/ProductInfo.h"
+#include "text/Sjis.h"
+
+namespace rendo {
+
+namespace {
+
+constexpr int kPlaceOnScreen = 3;
+constexpr int kWidths[kServerColumnCount] = {40, 70, 248, 80, 180, 200, 90, 32};
+
+QString Q(const std::string& utf8) {
+    return QString::fromStdString(utf8);
+}
+
+QPushButton* Button(const QString& text, QWidget* parent) {
+    auto* b = new QPushButton(text, parent);
+    b->setAutoDefault(false);
+    b->setDefault(false);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+}  // namespace
+
+ServerSentakuModel::ServerSentakuModel(TServerSentakuController& controller, QObject* parent)
+    : QAbstractTableModel(parent), controller_(controller) {}
+
+int ServerSentakuModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : controller_.RowCount();
+}
+
+int ServerSentakuModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : kServerColumnCount;
+}
+
+QVariant ServerSentakuModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= controller_.RowCount()) return {};
+    const bool share = index.column() == static_cast<int>(ServerColumn::Share);
+    switch (role) {
+        case Qt::DisplayRole:
+            return share ? QVariant() : Q(controller_.Cells(index.row())[index.column()]);
+        case Qt::DecorationRole:
+            if (!share || controller_.IsChild(index.row())) return {};
+            return QApplication::style()->standardIcon(
+                controller_.TakenOut(index.row()) ? QStyle::SP_DriveNetIcon : QStyle::SP_DirIcon);
+        case Qt::ToolTipRole:
+            return share ? Q(controller_.Cells(index.row())[index.column()]) : QVariant();
+        case Qt::TextAlignmentRole:
+            if (index.column() == 0 || index.column() == 3)
+                return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+            return QVariant(Qt::AlignLeft | Qt::AlignVCenter);
+        case Qt::ForegroundRole:
+            return controller_.Damaged(index.row()) ? QColor(220, 0, 0) : QVariant();
+        case Qt::BackgroundRole:
+            return index.row() % 2 ? QColor(225, 240, 255) : QColor(Qt::white);
+        default:
+            return {};
+    }
+}
+
+QVariant ServerSentakuModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
+    if (section < 0 || section >= kServerColumnCount) return {};
+    return Q(controller_.HeaderText(static_cast<ServerColumn>(section)));
+}
+
+void ServerSentakuModel::Reload() {
+    beginResetModel();
+    endResetModel();
+}
+
+TServerSentakuBox::TServerSentakuBox(QWidget* parent) : TBSDI(parent) {
+    setObjectName("ServerSentakuBox");
+    setModal(true);
+    setWindowTitle(QString::fromUtf8(kServerCaption));
+    BuildWindow();
+}
+
+TServerSentakuBox::~TServerSentakuBox() = default;
+
+void TServerSentakuBox::BuildWindow() {
+    auto* layout = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    top->addWidget(new QLabel(QString::fromUtf8("共有ドライブ:"), this));
+    drives_ = new QComboBox(this);
+    drives_->setObjectName("drives");
+    drives_->setMinimumWidth(260);
+    drives_->setFocusPolicy(Qt::NoFocus);
+    connect(drives_, qOverload<int>(&QComboBox::activated), this, [this](int index) {
+        controller_.ChooseDrive(controller_.Drives().empty() ? -1 : index);
+        ShowRows();
+    });
+    top->addWidget(drives_);
+    auto* assign = Button(QString::fromUtf8("共有割当"), this);
+    assign->setObjectName("assign");
+    connect(assign, &QPushButton::clicked, this, [this] { Assign(); });
+    top->addWidget(assign);
+    top->addStretch();
+    clearSearch_ = Button(QString::fromUtf8("検索解除"), this);
+    connect(clearSearch_, &QPushButton::clicked, this, [this] {
+        controller_.ClearSearch();
+        ShowRows();
+    });
+    top->addWidget(clearSearch_);
+    // The search and details dialogs are not part of this program yet.
+    auto* search = Button(QString::fromUtf8("検索"), this);
+    search->setEnabled(false);
+    top->addWidget(search);
+    auto* info = Button(QString::fromUtf8("情報"), this);
+    info->setEnabled(false);
+    top->addWidget(info);
+    refresh_ = Button(QString::fromUtf8("更新"), this);
+    refresh_->setObjectName("refresh");
+    connect(refresh_, &QPushButton::clicked, this, [this] {
+        if (controller_.Refresh()) ShowRows();
+        grid_->setFocus();
+    });
+    top->addWidget(refresh_);
+    layout->addLayout(top);
+
+    model_ = new ServerSentakuModel(controller_, this);
+    grid_ = new QTableView(this);
+    grid_->setObjectName("grid");
+    grid_->setModel(model_);
+    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->setTabKeyNavigation(false);
+    grid_->setWordWrap(false);
+    grid_->verticalHeader()->hide();
+    grid_->verticalHeader()->setDefaultSectionSize(20);
+    grid_->horizontalHeader()->setSectionsClickable(true);
+    grid_->horizontalHeader()->setHighlightSections(false);
+    grid_->installEventFilter(this);
+    int width = 0;
+    for (int w : kWidths) width += w;
+    grid_->setMinimumSize(width + 24, 300);
+    connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
+        if (controller_.ClickHeader(column)) ShowRows();
+    });
+    connect(grid_, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (index.isValid()) SelectCurrent();
+    });
+    connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                if (current.isValid()) controller_.SetCurrent(current.row());
+                UpdateKeys();
+            });
+    layout->addWidget(grid_, 1);
+
+    autoRefresh_ = new QCheckBox(QString::fromUtf8("データリストを自動更新する"), this);
+    autoRefresh_->setObjectName("autoRefresh");
+    autoRefresh_->setFocusPolicy(Qt::NoFocus);
+    connect(autoRefresh_, &QCheckBox::toggled, this,
+            [this](bool on) { controller_.SetAutoRefresh(on); });
+    layout->addWidget(autoRefresh_);
+
+    hint_ = new QLabel(this);
+    hint_->setObjectName("hint");
+    hint_->setFrameShape(QFrame::Panel);
+    hint_->setFrameShadow(QFrame::Sunken);
+    hint_->setWordWrap(true);
+    setHintTarget(hint_);
+    layout->addWidget(hint_);
+
+    auto* keys = new QHBoxLayout;
+    escKey_ = Button(QString::fromUtf8("ESC:ｷｬﾝｾﾙ"), this);
+    escKey_->setObjectName("escKey");
+    connect(escKey_, &QPushButton::clicked, this, [this] { reject(); });
+    keys->addWidget(escKey_);
+    for (int fn = 1; fn <= 12; ++fn) {
+        QPushButton* key = Button(QString(), this);
+        key->setObjectName(QString("key%1").arg(fn));
+        connect(key, &QPushButton::clicked, this, [this, fn] { PressKey(fn); });
+        keys_[fn - 1] = key;
+        keys->addWidget(key);
+    }
+    layout->addLayout(keys);
+}
+
+void TServerSentakuBox::Load(const std::string& driveRoot) {
+    controller_.Open(driveRoot);
+    {
+        const QSignalBlocker block(autoRefresh_);
+        autoRefresh_->setChecked(controller_.AutoRefresh());
+    }
+    FillDrives();
+    ShowRows();
+}
+
+void TServerSentakuBox::FillDrives() {
+    drives_->clear();
+    for (const std::string& text : controller_.DriveTexts()) drives_->addItem(Q(text));
+    drives_->setCurrentIndex(std::max(controller_.DriveIndex(), 0));
+}
+
+void TServerSentakuBox::ShowRows() {
+    model_->Reload();
+    for (int c = 0; c < kServerColumnCount; ++c) grid_->setColumnWidth(c, kWidths[c]);
+    refresh_->setEnabled(controller_.HasDrive());
+    clearSearch_->setEnabled(controller_.SearchInUse());
+    const int row = controller_.Current();
+    if (row >= 0) {
+        const QModelIndex index = model_->index(row, 0);
+        grid_->selectionModel()->setCurrentIndex(
+            index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        grid_->scrollTo(index);
+    }
+    UpdateKeys();
+}
+
+void TServerSentakuBox::UpdateKeys() {
+    const ServerKeyCaptions captions = controller_.KeyCaptions(true);
+    for (int i = 0; i < 12; ++i) {
+        keys_[i]->setText(Q(captions[i]));
+        keys_[i]->setEnabled(!captions[i].empty());
+    }
+    const std::string hint = controller_.Hint();
+    const std::size_t bar = hint.find('|');
+    grid_->setToolTip(Q(hint));
+    hint_->setText(Q(bar == std::string::npos ? hint : hint.substr(bar + 1)));
+}
+
+void TServerSentakuBox::PressKey(int fn) {
+    if (controller_.KeyCaptions(true).at(fn - 1).empty()) return;
+    switch (fn) {
+        case 2:
+            controller_.CopyOrPaste();
+            ShowRows();
+            break;
+        case 4:
+            AddArea();
+            break;
+        case 5:
+            controller_.Delete();
+            ShowRows();
+            break;
+        case 8:
+            if (controller_.CheckPrint()) PreviewSharedList(this, controller_.PrintTable());
+            break;
+        case 12:
+            SelectCurrent();
+            return;
+        default:
+            return;
+    }
+    grid_->setFocus();
+}
+
+void TServerSentakuBox::SelectCurrent() {
+    if (controller_.Select() == ServerSelectResult::Chosen)
+        done(static_cast<int>(ServerDialogResult::Chosen));
+}
+
+void TServerSentakuBox::AddArea() {
+    if (controller_.CheckAddArea() != AreaAddCheck::Ask) return;
+    const std::string name = AskAreaName(this, controller_.ProposedAreaName());
+    if (controller_.AddArea(name) == AreaAddResult::Added) ShowRows();
+    grid_->setFocus();
+}
+
+void TServerSentakuBox::Assign() {
+    // Mounting needs the administrator; the program only says how.
+    ShowMessage(
+        "共有フォルダをマウントしてから[更新]を押して下さい。\r"
+        "例: /etc/fstab に「//サーバー名/共有名 /mnt/共有名 cifs credentials=/etc/smb-cred,uid=ユ"
+        "ーザー名 0 0」を追加し、mount /mnt/共有名 を実行します。\r"
+        "マウント先には共有フォルダ「" +
+            SjisToUtf8(ProductInfo().shareDir) + "」が必要です。",
+        MsgType::Information, Btn::Ok);
+    const std::string root = controller_.DriveRoot();
+    controller_.Open(root);
+    FillDrives();
+    ShowRows();
+}
+
+void TServerSentakuBox::reject() {
+    if (controller_.CopyPending()) {
+        controller_.CancelCopy();
+        ShowRows();
+        return;
+    }
+    done(static_cast<int>(ServerDialogResult::Cancelled));
+}
+
+void TServerSentakuBox::showEvent(QShowEvent* event) {
+    TBSDI::showEvent(event);
+    grid_->setFocus();
+}
+
+void TServerSentakuBox::FormShow() {
+    PlaceWindow(kPlaceOnScreen);
+}
+
+void TServerSentakuBox::FormClose() {
+    controller_.Close();
+}
+
+void TServerSentakuBox::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    if (event->modifiers() == Qt::NoModifier && key >= Qt::Key_F1 && key <= Qt::Key_F12) {
+        PressKey(key - Qt::Key_F1 + 1);
+        return;
+    }
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) return;
+    TBSDI::keyPressEvent(event);
+}
+
+bool TServerSentakuBox::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == grid_ && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            SelectCurrent();
+            return true;
+        }
+    }
+    return TBSDI::eventFilter(watched, event);
+}
+
+std::string AskAreaName(QWidget* parent, const std::string& proposed) {
+    QDialog box(parent);
+    box.setWindowTitle(QString::fromUtf8("データの領域追加"));
+    auto* layout = new QVBoxLayout(&box);
+    layout->addWidget(
+        new QLabel(QString::fromUtf8("新しく作成するフォルダ名を入力して下さい。"), &box));
+    auto* field = new QLineEdit(Q(proposed), &box);
+    field->setObjectName("areaName");
+    field->setMaxLength(kAreaNameLength);
+    TBSDI::SetInputMethodOff(field);
+    field->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[^\"*,/:;<>?\\\\|\\x{0080}-\\x{10FFFF}]*")), field));
+    field->setToolTip(QString::fromUtf8(
+        "ﾌｫﾙﾀﾞ名を指定して［OK］するとﾃﾞｰﾀ領域が追加されます。|ﾌｫﾙﾀﾞ名を指定して［OK］すると"
+        "ﾃﾞｰﾀ領域が追加されます。"));
+    field->selectAll();
+    layout->addWidget(field);
+    auto* buttons = new QHBoxLayout;
+    auto* ok = new QPushButton(QStringLiteral("OK"), &box);
+    ok->setObjectName("ok");
+    ok->setDefault(true);
+    auto* cancel = new QPushButton(QString::fromUtf8("キャンセル"), &box);
+    QObject::connect(ok, &QPushButton::clicked, &box, &QDialog::accept);
+    QObject::connect(cancel, &QPushButton::clicked, &box, &QDialog::reject);
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
+    if (box.exec() != QDialog::Accepted) return {};
+    return field->text().toStdString();
+}
+
+}  // namespace rendo
