@@ -15,6 +15,7 @@
 #include "controls/NamedDialog.h"
 #include "controls/gui/DialogOwner.h"
 #include "datalist/gui/DataSentakuModel.h"
+#include "datalist/gui/DataSentakuSharedUi.h"
 #include "datalist/gui/DataSyosaiInfoBox.h"
 
 namespace rendo {
@@ -76,8 +77,10 @@ void TDataSentakuBox::BuildWindow() {
     sharedButtons_ = new QWidget(this);
     auto* shared = new QHBoxLayout(sharedButtons_);
     shared->setContentsMargins(0, 0, 0, 0);
-    shared->addWidget(Button(Q("共有取得"), sharedButtons_, false));
-    shared->addWidget(Button(Q("共有保管"), sharedButtons_, false));
+    auto* sharedFetch = Button(Q("共有取得"), sharedButtons_, false);
+    auto* sharedStore = Button(Q("共有保管"), sharedButtons_, false);
+    shared->addWidget(sharedFetch);
+    shared->addWidget(sharedStore);
     top->addWidget(sharedButtons_);
 
     placePanel_ = new QWidget(this);
@@ -168,6 +171,7 @@ void TDataSentakuBox::BuildWindow() {
     connect(select, &QPushButton::clicked, this, [this] { SelectCurrent(); });
     keys->addWidget(select);
     layout->addLayout(keys);
+    AttachSharedButtons(*this, sharedFetch, sharedStore);
 }
 
 bool TDataSentakuBox::Load(const std::vector<std::string>& paramLines) {
