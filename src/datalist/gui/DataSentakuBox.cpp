@@ -15,6 +15,7 @@
 #include "controls/NamedDialog.h"
 #include "controls/gui/DialogOwner.h"
 #include "datalist/gui/DataSentakuModel.h"
+#include "datalist/gui/DataSentakuPlaceUi.h"
 #include "datalist/gui/DataSentakuSharedUi.h"
 #include "datalist/gui/DataSyosaiInfoBox.h"
 
@@ -90,7 +91,8 @@ void TDataSentakuBox::BuildWindow() {
     auto* places = new QComboBox(placePanel_);
     places->setEnabled(false);
     place->addWidget(places);
-    place->addWidget(Button(Q("設定"), placePanel_, false));
+    auto* placeSettings = Button(Q("設定"), placePanel_, false);
+    place->addWidget(placeSettings);
     top->addWidget(placePanel_);
 
     top->addStretch();
@@ -172,6 +174,7 @@ void TDataSentakuBox::BuildWindow() {
     keys->addWidget(select);
     layout->addLayout(keys);
     AttachSharedButtons(*this, sharedFetch, sharedStore);
+    AttachDataPlaces(*this, places, placeSettings);
 }
 
 bool TDataSentakuBox::Load(const std::vector<std::string>& paramLines) {
