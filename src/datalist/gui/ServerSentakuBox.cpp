@@ -304,6 +304,8 @@ void TServerSentakuBox::reject() {
 
 void TServerSentakuBox::showEvent(QShowEvent* event) {
     TBSDI::showEvent(event);
+    // The header takes default sections again when it is first laid out.
+    for (int c = 0; c < kServerColumnCount; ++c) grid_->setColumnWidth(c, kWidths[c]);
     grid_->setFocus();
 }
 
