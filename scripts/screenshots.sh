@@ -10,5 +10,5 @@ OUT=${1:-docs/img}
 mkdir -p "$OUT"
 RENDO_SCREENSHOT_DIR=$(cd "$OUT" && pwd) QT_QPA_PLATFORM=xcb \
     xvfb-run -a -s "-screen 0 1280x1024x24" \
-    "$BUILD_DIR/bin/test_ui" --gtest_filter='WizardScreensTest.*:DetailsScreensTest.*'
+    "$BUILD_DIR/bin/test_ui" --gtest_filter='WizardScreensTest.*:DetailsScreensTest.*:ServerSentakuBoxTest.ThePrintedList*'
 ls "$OUT"
