@@ -612,6 +612,40 @@ void TServerSentakuController::ClearSearch() {
     Reload(current_ >= 0 ? Row(current_).PASNAME : std::string());
 }
 
+bool TServerSentakuController::BeginDetails(SyosaiParams& params) const {
+    if (current_ < 0) return false;
+    const TDataListRec& row = Row(current_);
+    params = SyosaiParams{};
+    params.fromSharedList = true;
+    params.row = row;
+    params.folder = row.PASNAME;
+    params.updateLock = row.UPDATE_LOCK;
+    params.listName = row.ENTTEXT;
+    params.nameReadOnly = true;
+    return true;
+}
+
+void TServerSentakuController::EndDetails(SyosaiDialogResult result, const SyosaiResults& results) {
+    if (current_ < 0) return;
+    TDataListRec& row = MutableRow(current_);
+    TDataInfomation file;
+    if (result == SyosaiDialogResult::Ok && results.clearStatus) {
+        row.DATALOCK = 0;
+        file.SetDataStatus(row.PASNAME, kDataStatusFree);
+        takenOut_[current_] = false;
+        list_.UpdateServerDataListRecord(row, true, true);
+    }
+    if (results.rebuilt) {
+        file.SetDataStatus(row.PASNAME, kDataStatusFree);
+        row.DATA_STATUS = 0;
+        list_.UpdateServerDataListRecord(row, true, true);
+        const std::string keep = row.PASNAME;
+        Load(true);
+        const int index = ShownIndexOf(keep);
+        if (index >= 0) current_ = index;
+    }
+}
+
 bool TServerSentakuController::CheckPrint() const {
     if (RowCount() > 0) return true;
     ShowMessage("共有データリストが表示されていません。", MsgType::Information, Btn::Ok);

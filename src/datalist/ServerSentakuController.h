@@ -13,6 +13,7 @@
 #include "datalist/DataKensakuJyoken.h"
 #include "datalist/DataSentakuFilter.h"
 #include "datalist/DataSentakuListCtl.h"
+#include "datalist/DataSyosaiInfo.h"
 #include "datalist/SharedAreas.h"
 
 namespace rendo {
@@ -112,6 +113,13 @@ public:
     // The search dialog's OK: stored for the operator and applied.
     void ApplySearch(const TDataKensakuRec& conditions);
     void ClearSearch();
+
+    // "情報": the details of the current row's area (name read-only). False
+    // without a row.
+    bool BeginDetails(SyosaiParams& params) const;
+    // After the details closed: a state cleared on OK frees the area and its
+    // lock; a rebuild clears the damaged mark and rescans.
+    void EndDetails(SyosaiDialogResult result, const SyosaiResults& results);
 
     // F8: false, with a message, when no row is shown.
     bool CheckPrint() const;

@@ -230,6 +230,34 @@ TEST_F(ServerSentakuTest, DeletingAnAreaNeedsTheAgreement) {
     EXPECT_EQ(QueryInt("SELECT COUNT(*) FROM SERVERDATALIST"), 1);
 }
 
+// The details of an area left in use: a state cleared on OK frees it, one
+// cleared on Cancel does not.
+TEST_F(ServerSentakuTest, TheDetailsFreeAnAreaLeftInUseOnlyOnOk) {
+    TDataInfomationRec inUse = Company("しおさい商会", "2024/04/01", 120);
+    inUse.status = kDataStatusLocked;
+    inUse.operatorCode = 100000020;
+    ASSERT_TRUE(SaveDataInfoFile(DataInfoFilePath(Area("sv0001")), "", inUse));
+    TServerSentakuController c;
+    c.Open("");
+    c.Refresh();
+    const int row = IndexOf(c, Area("sv0001"));
+    ASSERT_EQ(c.Row(row).DATALOCK, 1);
+    c.SetCurrent(row);
+    SyosaiParams params;
+    ASSERT_TRUE(c.BeginDetails(params));
+    EXPECT_TRUE(params.fromSharedList);
+    EXPECT_TRUE(params.nameReadOnly);
+    EXPECT_EQ(params.folder, Area("sv0001"));
+    SyosaiResults results;
+    results.clearStatus = true;
+    c.EndDetails(SyosaiDialogResult::Cancelled, results);
+    EXPECT_EQ(Info(Area("sv0001")).status, kDataStatusLocked);
+    c.EndDetails(SyosaiDialogResult::Ok, results);
+    EXPECT_EQ(Info(Area("sv0001")).status, kDataStatusFree);
+    EXPECT_EQ(
+        QueryInt("SELECT DATALOCK FROM SERVERDATALIST WHERE PASNAME='" + Area("sv0001") + "'"), 0);
+}
+
 // The selection's "共有取得" on a blank slot and "共有保管" back.
 class SharedSelectionTest : public ServerSentakuTest {
 protected:

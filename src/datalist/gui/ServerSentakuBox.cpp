@@ -14,8 +14,10 @@
 #include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <memory>
 
 #include "controls/Message.h"
+#include "datalist/gui/DataSyosaiInfoBox.h"
 #include "datalist/gui/SharedListPrint.h"
 #include "env/ProductInfo.h"
 #include "text/Sjis.h"
@@ -121,12 +123,13 @@ void TServerSentakuBox::BuildWindow() {
         ShowRows();
     });
     top->addWidget(clearSearch_);
-    // The search and details dialogs are not part of this program yet.
+    // The search-conditions dialog is not part of this program yet.
     auto* search = Button(QString::fromUtf8("検索"), this);
     search->setEnabled(false);
     top->addWidget(search);
     auto* info = Button(QString::fromUtf8("情報"), this);
-    info->setEnabled(false);
+    info->setObjectName("info");
+    connect(info, &QPushButton::clicked, this, [this] { ShowDetails(); });
     top->addWidget(info);
     refresh_ = Button(QString::fromUtf8("更新"), this);
     refresh_->setObjectName("refresh");
@@ -291,6 +294,23 @@ void TServerSentakuBox::Assign() {
     controller_.Open(root);
     FillDrives();
     ShowRows();
+}
+
+void TServerSentakuBox::ShowDetails() {
+    SyosaiParams params;
+    if (!controller_.BeginDetails(params)) return;
+    // Freed before the list goes on, as the boxes it may have opened.
+    auto box = std::make_unique<TDataSyosaiInfoBox>(this);
+    box->setKeepOnClose(true);
+    box->Load(params);
+    const int result = box->exec();
+    controller_.EndDetails(result == static_cast<int>(SyosaiDialogResult::Ok)
+                               ? SyosaiDialogResult::Ok
+                               : SyosaiDialogResult::Cancelled,
+                           box->Details().Results());
+    box.reset();
+    ShowRows();
+    grid_->setFocus();
 }
 
 void TServerSentakuBox::reject() {

@@ -64,6 +64,7 @@ private:
     void SelectCurrent();
     void AddArea();
     void Assign();
+    void ShowDetails();
 
     TServerSentakuController controller_;
     ServerSentakuModel* model_ = nullptr;
