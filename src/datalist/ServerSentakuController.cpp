@@ -48,11 +48,6 @@ constexpr const char* kDamaged =
     "共有サーバー上のデータが破損しているため、共有データの取得を中止します。\r"
     "データのバックアップを行っている場合は、適正な方法で破損前の状態へ戻して下さい。";
 
-bool HoldsUserDatabase(const std::string& folder) {
-    std::error_code ec;
-    return fs::is_regular_file(JoinPath(folder, ProductInfo().dataFile), ec);
-}
-
 bool IsFolder(const std::string& path) {
     std::error_code ec;
     return fs::is_directory(path, ec);

@@ -27,11 +27,6 @@ bool IsFolder(const std::string& path) {
     return !path.empty() && fs::is_directory(path, ec);
 }
 
-bool HoldsUserDatabase(const std::string& folder) {
-    std::error_code ec;
-    return fs::is_regular_file(JoinPath(folder, ProductInfo().dataFile), ec);
-}
-
 std::string DateText(const std::string& stored) {
     const auto day = ParseSlashDate(stored);
     return day ? FormatSlashDate("yyyy/mm/dd", kEraPrefixSign, *day) : stored;
@@ -46,6 +41,11 @@ void AddDifference(std::vector<std::string>& lines, const std::string& operation
 }
 
 }  // namespace
+
+bool HoldsUserDatabase(const std::string& folder) {
+    std::error_code ec;
+    return fs::is_regular_file(JoinPath(folder, ProductInfo().dataFile), ec);
+}
 
 std::vector<TSharedDrive> FindSharedDrives() {
     std::vector<std::string> roots = platform::NetworkMountPoints();

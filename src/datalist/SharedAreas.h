@@ -27,6 +27,9 @@ struct TSharedDrive {
 // Each drive once, in that order.
 std::vector<TSharedDrive> FindSharedDrives();
 
+// The folder holds a user database (DataFile).
+bool HoldsUserDatabase(const std::string& folder);
+
 // "[<ShareDir>]が見つかりません": the only drop-down item without a drive.
 std::string NoSharedDriveText();
 
