@@ -9,8 +9,8 @@ namespace rendo {
 
 namespace {
 
-constexpr const char* kReadFailed = "検索条件の取得に失敗しました。";
-constexpr const char* kWriteFailed = "検索条件の更新に失敗しました。";
+constexpr const char* kReadFailed = "検索条件レコードの参照に失敗しました。";
+constexpr const char* kWriteFailed = "検索条件レコードの更新に失敗しました。";
 
 void BindKey(FbStatement& st, const TDataKensakuRec& r) {
     st.SetInt32("OPCODE", r.operatorCode);
@@ -37,6 +37,8 @@ void BindConditions(FbStatement& st, const TDataKensakuRec& r) {
 template <typename Bind>
 bool Write(const char* location, const std::string& sql, Bind bind) {
     TDM& dm = DM();
+    // Within the caller's transaction the caller reports and rolls back.
+    const bool owned = !dm.IBTransactionDEF.active();
     try {
         TxScope tx(dm.IBTransactionDEF);
         FbStatement st(dm.IBDatabaseDEF, dm.IBTransactionDEF, sql);
@@ -46,7 +48,7 @@ bool Write(const char* location, const std::string& sql, Bind bind) {
         tx.Commit();
         return true;
     } catch (const EFbError& e) {
-        ReportDbError(e, location, kWriteFailed, true);
+        if (owned) ReportDbError(e, location, kWriteFailed, true);
     }
     return false;
 }
@@ -73,6 +75,7 @@ bool SelectRecord(TDataKensakuRec& record) {
     record = ClearedKensakuRec(record.listType);
     record.operatorCode = operatorCode;
     TDM& dm = DM();
+    const bool owned = !dm.IBTransactionDEF.active();
     try {
         TxScope tx(dm.IBTransactionDEF);
         bool found = false;
@@ -113,13 +116,13 @@ bool SelectRecord(TDataKensakuRec& record) {
         tx.Commit();
         return true;
     } catch (const EFbError& e) {
-        ReportDbError(e, "TDataListKensaku.SelectRecord", kReadFailed, true);
+        if (owned) ReportDbError(e, "TDataListKensakuBox.SelectRecord", kReadFailed, true);
     }
     return false;
 }
 
 bool UpdateRecord(const TDataKensakuRec& record) {
-    return Write("TDataListKensaku.UpdateRecord",
+    return Write("TDataListKensakuBox.UpdateRecord",
                  "UPDATE KENSAKUJYOKEN "
                  "SET JYOKENUSE=:JYOKENUSE,DATATYPE=:DATATYPE,CODETYPE=:CODETYPE,"
                  "DATACODE=:DATACODE,DATANAME=:DATANAME,TANTO=:TANTO,"
@@ -133,7 +136,7 @@ bool UpdateRecord(const TDataKensakuRec& record) {
 }
 
 bool UpdateRecordSortField(const TDataKensakuRec& record) {
-    return Write("TDataListKensaku.UpdateRecordSortField",
+    return Write("TDataListKensakuBox.UpdateRecordSortField",
                  "UPDATE KENSAKUJYOKEN SET SORTCOL=:SORTCOL,SORTTYPE=:SORTTYPE "
                  "WHERE (OPCODE=:OPCODE)AND(LISTTYPE=:LISTTYPE)",
                  [&](FbStatement& st) {

@@ -1,0 +1,147 @@
+#include "datalist/gui/DataListKensakuBox.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace rendo {
+
+namespace {
+
+QString Q(const std::string& utf8) {
+    return QString::fromStdString(utf8);
+}
+
+QComboBox* DropDown(QWidget* parent, const char* name, const std::vector<std::string>& items,
+                    const char* hint) {
+    auto* box = new QComboBox(parent);
+    box->setObjectName(name);
+    for (const std::string& item : items) box->addItem(Q(item));
+    box->setToolTip(Q(hint));
+    box->setMinimumWidth(240);
+    return box;
+}
+
+}  // namespace
+
+TDataListKensakuBox::TDataListKensakuBox(QWidget* parent) : TBSDI(parent) {
+    setObjectName("SzDataListKensaku");
+    setModal(true);
+    setWindowTitle(Q(kKensakuCaption));
+    BuildWindow();
+}
+
+TDataListKensakuBox::~TDataListKensakuBox() = default;
+
+void TDataListKensakuBox::BuildWindow() {
+    auto* layout = new QVBoxLayout(this);
+    auto* form = new QFormLayout;
+
+    kind_ = DropDown(this, "kind", controller_.KindItems(), kKensakuKindHint);
+    form->addRow(Q("データ区分:"), kind_);
+
+    code_ = new QLineEdit(this);
+    code_->setObjectName("code");
+    code_->setMaxLength(kKensakuCodeChars);
+    code_->setToolTip(Q(kKensakuCodeHint));
+    SetInputMethodOff(code_);
+    form->addRow(Q("コード:"), code_);
+
+    name_ = new QLineEdit(this);
+    name_->setObjectName("name");
+    name_->setMaxLength(kKensakuNameChars);
+    name_->setAttribute(Qt::WA_InputMethodEnabled, true);
+    name_->setToolTip(Q(kKensakuNameHint));
+    name_->setMinimumWidth(320);
+    form->addRow(Q("データリスト名:"), name_);
+
+    tanto_ = DropDown(this, "tanto", controller_.TantoItems(), kKensakuTantoHint);
+    form->addRow(Q("担当者:"), tanto_);
+    version_ = DropDown(this, "version", controller_.VersionItems(), kKensakuVersionHint);
+    form->addRow(Q("データバージョン:"), version_);
+
+    inUse_ = new QCheckBox(Q(kKensakuInUseText), this);
+    inUse_->setObjectName("inUse");
+    inUse_->setToolTip(Q(kKensakuInUseHint));
+    form->addRow(QString(), inUse_);
+    layout->addLayout(form);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    ok_ = new QPushButton(Q("OK"), this);
+    ok_->setObjectName("ok");
+    ok_->setAutoDefault(false);
+    ok_->setToolTip(Q(kKensakuOkHint));
+    connect(ok_, &QPushButton::clicked, this, [this] { OkClicked(); });
+    buttons->addWidget(ok_);
+    auto* cancel = new QPushButton(Q("キャンセル"), this);
+    cancel->setObjectName("cancel");
+    cancel->setAutoDefault(false);
+    connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
+
+    auto* hint = new QLabel(this);
+    hint->setObjectName("hint");
+    hint->setFrameShape(QFrame::Panel);
+    hint->setFrameShadow(QFrame::Sunken);
+    hint->setWordWrap(true);
+    hint->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    hint->setMinimumHeight(hint->fontMetrics().lineSpacing() * 2 + 8);
+    setHintTarget(hint);
+    layout->addWidget(hint);
+}
+
+void TDataListKensakuBox::Load(const TDataKensakuRec& record) {
+    const KensakuFields f = controller_.Open(record);
+    kind_->setCurrentIndex(f.kind);
+    code_->setText(Q(f.code));
+    name_->setText(Q(f.name));
+    tanto_->setCurrentIndex(f.tanto);
+    version_->setCurrentIndex(f.version);
+    inUse_->setChecked(f.inUse);
+}
+
+void TDataListKensakuBox::FormShow() {
+    PlaceWindow(2);
+    kind_->setFocus();
+}
+
+void TDataListKensakuBox::OkClicked() {
+    KensakuFields f;
+    f.kind = kind_->currentIndex();
+    f.code = code_->text().toStdString();
+    f.name = name_->text().toStdString();
+    f.tanto = tanto_->currentIndex();
+    f.version = version_->currentIndex();
+    f.inUse = inUse_->isChecked();
+    const KensakuOkAnswer answer = controller_.Ok(f);
+    if (answer.close) {
+        done(static_cast<int>(KensakuDialogResult::Ok));
+        return;
+    }
+    if (answer.focus == KensakuField::Code) code_->setFocus();
+    if (answer.focus == KensakuField::Name) name_->setFocus();
+}
+
+void TDataListKensakuBox::reject() {
+    done(static_cast<int>(KensakuDialogResult::Cancelled));
+}
+
+bool EditSearchConditions(QWidget* parent, TDataKensakuRec& record) {
+    auto box = std::make_unique<TDataListKensakuBox>(parent);
+    box->setKeepOnClose(true);
+    box->Load(record);
+    if (box->exec() != static_cast<int>(KensakuDialogResult::Ok)) return false;
+    record = box->Record();
+    return true;
+}
+
+}  // namespace rendo
