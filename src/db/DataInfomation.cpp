@@ -36,6 +36,16 @@ std::string UpperSjis(const std::string& text) {
     return out;
 }
 
+bool InStandardDataPlace(const std::string& folder) {
+    std::string folded = UpperSjis(folder);
+    for (std::size_t i = 0; i < folded.size();) {
+        const std::size_t n = SjisCharLen(folded, i);
+        if (n == 1 && folded[i] == '\\') folded[i] = '/';
+        i += n;
+    }
+    return folded.find("/DATA/") != std::string::npos;
+}
+
 bool FileExists(const std::string& path) {
     std::error_code ec;
     return std::filesystem::is_regular_file(path, ec);

@@ -387,6 +387,41 @@ TEST_P(DataInfoServerModeTest, ADataSetLockedByAnOperatorReadsFromTheDataList) {
     EXPECT_EQ(r.status, 0);  // and there are no books at that path
 }
 
+// A slot of the standard place is DATALIST's, one of a numbered place
+// DATALIST_EX's, whichever separator and case the folder is written in.
+TEST_P(DataInfoServerModeTest, TheLockIsReadFromTheListOfTheFoldersPlace) {
+    AddExtraList();
+    struct Case {
+        const char* folder;  // UTF-8
+        const char* table;
+    };
+    const Case cases[] = {
+        {"/srv/vadadorozor/data/0002", "DATALIST"},
+        {"/SRV/Vadadorozor/Data/0003", "DATALIST"},
+        {"C:\\VADADOROZOR\\DATA\\0004", "DATALIST"},
+        {"c:\\vadadorozor/Data\\0005", "DATALIST"},
+        {"/srv/vadadorozor/data01/0001", "DATALIST_EX"},
+        {"C:\\VADADOROZOR\\DATA01\\0001", "DATALIST_EX"},
+        {"/srv/vadadorozor/dataplace/0001", "DATALIST_EX"},
+        {"/srv/表DATA/0001", "DATALIST_EX"},  // the second byte of 表 is a backslash
+    };
+    int rec = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        FbAttachment db;
+        db.Open(Connection(dir_ / ProductInfo().dataDefFile), FbTestLogin());
+        ExecSjis(db, {std::string("INSERT INTO ") + c.table +
+                      " (REC,GROUPID,ENTTEXT,PASNAME,DATALOCK) VALUES (" + std::to_string(rec++) +
+                      ",10000,'みなと','" + c.folder + "',15)"});
+        db.Close();
+        TDataInfomationRec r;
+        ASSERT_TRUE(info_.ReadIniFile("", Sjis(c.folder), r));
+        EXPECT_EQ(r.status, kDataStatusLocked);
+        EXPECT_EQ(r.operatorCode, 15 + 10000 * 10000);
+    }
+    EXPECT_TRUE(messages_.texts().empty());
+}
+
 TEST_P(DataInfoServerModeTest, AnUnlockedDataSetIsInUseWhileAnotherConnectionHasIt) {
     RENDO_REQUIRE_FB_SERVER();
     AddExtraList();
