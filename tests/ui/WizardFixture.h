@@ -88,7 +88,12 @@ protected:
             QTest::keyClicks(password, "Kanri10");
             // Enter in the password field goes to OK; Enter there logs on.
             QTest::keyClick(password, Qt::Key_Return);
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            // The dialog's own focus: the application's may be nowhere while
+            // the window system has not activated the box yet.
+            QWidget* ok = box->focusWidget();
+            ASSERT_NE(ok, nullptr);
+            ASSERT_NE(ok, password) << "Enter in the password field goes to OK";
+            QTest::keyClick(ok, Qt::Key_Return);
         });
         ASSERT_TRUE(window.Logon());
     }

@@ -143,7 +143,7 @@ TEST_F(WizardRunTest, EveryStepCanBeDoneWithTheKeyboard) {
     // Alt and a button's letter: the button clicks once its press is shown.
     const auto Mnemonic = [&window](Qt::Key key) {
         const QString before = window.currentPage();
-        QWidget* focus = QApplication::focusWidget();
+        QWidget* focus = window.focusWidget();
         QTest::keyClick(focus ? focus : &window, key, Qt::AltModifier);
         for (int waited = 0; window.isVisible() && window.currentPage() == before && waited < 2000;
              waited += 20)
@@ -153,7 +153,7 @@ TEST_F(WizardRunTest, EveryStepCanBeDoneWithTheKeyboard) {
     Mnemonic(Qt::Key_N);
     ASSERT_EQ(window.currentPage(), "page2");
     // The empty list puts the focus on the selection button.
-    ASSERT_EQ(QApplication::focusWidget(), window.selectButton());
+    ASSERT_EQ(window.focusWidget(), window.selectButton());
     const std::string folder = inst.data("0002");
     WhenModal<TDataSentakuBox>([folder](TDataSentakuBox* box) {
         TDataSentakuController& list = box->Controller();
@@ -164,11 +164,11 @@ TEST_F(WizardRunTest, EveryStepCanBeDoneWithTheKeyboard) {
     QTest::keyClick(window.selectButton(), Qt::Key_Space);
     ASSERT_GT(window.dataInfoList()->topLevelItemCount(), 2);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    EXPECT_EQ(QApplication::focusWidget(), window.nextButton());
+    EXPECT_EQ(window.focusWidget(), window.nextButton());
 
     Mnemonic(Qt::Key_N);
     ASSERT_EQ(window.currentPage(), "page3");
-    ASSERT_EQ(QApplication::focusWidget(), window.periodPanel());
+    ASSERT_EQ(window.focusWidget(), window.periodPanel());
     const int last = window.periodPanel()->EndSlot();
     QTest::keyClick(window.periodPanel(), Qt::Key_Left);
     QTest::keyClick(window.periodPanel(), Qt::Key_Return);
@@ -177,7 +177,7 @@ TEST_F(WizardRunTest, EveryStepCanBeDoneWithTheKeyboard) {
 
     Mnemonic(Qt::Key_N);
     ASSERT_EQ(window.currentPage(), "page4");
-    ASSERT_EQ(QApplication::focusWidget(), window.fileField());
+    ASSERT_EQ(window.focusWidget(), window.fileField());
     window.fileField()->selectAll();
     QTest::keyClicks(window.fileField(), "keys.xml");
     QTest::keyClick(window.fileField(), Qt::Key_Return);
