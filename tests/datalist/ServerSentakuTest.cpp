@@ -230,6 +230,23 @@ TEST_F(ServerSentakuTest, DeletingAnAreaNeedsTheAgreement) {
     EXPECT_EQ(QueryInt("SELECT COUNT(*) FROM SERVERDATALIST"), 1);
 }
 
+TEST_F(ServerSentakuTest, ASearchFiltersTheAreasAndIsKeptForTheOperator) {
+    TDataInfomationRec other = Company("みなと物産", "2024/04/01", 10);
+    other.code = "M001";
+    MakeArea("sv0003", other, "other books");
+    TServerSentakuController c;
+    c.Open("");
+    ASSERT_EQ(c.RowCount(), 3);
+    TDataKensakuRec conditions = c.SearchConditions();
+    conditions.DATACODE = "s0";  // a code prefix, compared upper-cased
+    c.ApplySearch(conditions);
+    ASSERT_EQ(c.RowCount(), 1);
+    EXPECT_EQ(c.Row(0).PASNAME, Area("sv0001"));
+    EXPECT_EQ(QueryText("SELECT DATACODE FROM KENSAKUJYOKEN WHERE LISTTYPE=1"), "s0");
+    c.ClearSearch();
+    EXPECT_EQ(c.RowCount(), 3);
+}
+
 // The details of an area left in use: a state cleared on OK frees it, one
 // cleared on Cancel does not.
 TEST_F(ServerSentakuTest, TheDetailsFreeAnAreaLeftInUseOnlyOnOk) {

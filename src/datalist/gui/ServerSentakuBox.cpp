@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "controls/Message.h"
+#include "datalist/gui/DataListKensakuBox.h"
 #include "datalist/gui/DataSyosaiInfoBox.h"
 #include "datalist/gui/SharedListPrint.h"
 #include "env/ProductInfo.h"
@@ -123,9 +124,14 @@ void TServerSentakuBox::BuildWindow() {
         ShowRows();
     });
     top->addWidget(clearSearch_);
-    // The search-conditions dialog is not part of this program yet.
     auto* search = Button(QString::fromUtf8("検索"), this);
-    search->setEnabled(false);
+    search->setObjectName("search");
+    connect(search, &QPushButton::clicked, this, [this] {
+        TDataKensakuRec conditions = controller_.SearchConditions();
+        if (EditSearchConditions(this, conditions)) controller_.ApplySearch(conditions);
+        ShowRows();
+        grid_->setFocus();
+    });
     top->addWidget(search);
     auto* info = Button(QString::fromUtf8("情報"), this);
     info->setObjectName("info");
