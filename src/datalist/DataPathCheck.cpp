@@ -39,6 +39,24 @@ std::string& InUseHint() {
 
 }  // namespace
 
+void ShowDataStatusBox(const std::string& caption, const std::string& path,
+                       const TDataInfomationRec& holder, const std::string& text) {
+    Message box;
+    box.form = MessageForm::List;
+    box.buttons = Btn::Ok;
+    box.caption = caption;
+    box.textColour = 255;
+    box.text = text;
+    const int code = PlainOperatorCode(holder.operatorCode);
+    for (const std::string& line :
+         {std::string("【データフォルダ】"), "　" + path, std::string(),
+          std::string("【オペレータ】"), code > 0 ? "　" + std::to_string(code) : std::string(),
+          std::string(), std::string("【オペレータ名】"),
+          holder.operatorName.empty() ? std::string() : "　" + SjisToUtf8(holder.operatorName)})
+        box.lines.push_back(MessageLine{line, 0, {}});
+    ShowMessage(box);
+}
+
 void SetInUseHint(std::string text) {
     InUseHint() = std::move(text);
 }

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "db/DataInfomationRec.h"
+
 namespace rendo {
 
 // The text of a data state in messages ("使用中", "破損", ...). UTF-8.
@@ -16,6 +18,12 @@ std::string StatusText(int status);
 // report: shown in the status box). An information file that cannot be
 // read gives 0; with report that is said too.
 int CheckDataUsage(const std::string& path, bool report);
+
+// The list box in its status form: the text (red) over the folder and the
+// operator recorded in its state (lines left empty when there is none).
+// UTF-8 caption, path and text.
+void ShowDataStatusBox(const std::string& caption, const std::string& path,
+                       const TDataInfomationRec& holder, const std::string& text);
 
 // The last line of the status box for a data set left in use ("前回、異常
 // 終了した場合は…"). The wizard points to its "情報" button; a front end

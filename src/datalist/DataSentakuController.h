@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "datalist/DataKensakuJyoken.h"
+#include "datalist/DataLockToggle.h"
 #include "datalist/DataPlaceMan.h"
 #include "datalist/DataSentakuCells.h"
 #include "datalist/DataSentakuFilter.h"
@@ -130,6 +131,9 @@ public:
     int PlaceIndex() const;
     void ChoosePlace(int index);
     void PlacesEdited();
+
+    // Client/server: a click on the lock column of a row.
+    LockToggle ToggleLock(int index);
 
     bool AutoShare() const { return autoShare_; }
     void SetAutoShare(bool on) { autoShare_ = on; }

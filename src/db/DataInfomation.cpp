@@ -43,7 +43,14 @@ bool InStandardDataPlace(const std::string& folder) {
         if (n == 1 && folded[i] == '\\') folded[i] = '/';
         i += n;
     }
-    return folded.find("/DATA/") != std::string::npos;
+    while (!folded.empty() && folded.back() == '/') folded.pop_back();
+    // The slot's own folder goes; what remains must end in the place's.
+    const std::size_t slot = folded.rfind('/');
+    if (slot == std::string::npos) return false;
+    folded.resize(slot);
+    const std::string place = "/DATA";
+    return folded.size() >= place.size() &&
+           folded.compare(folded.size() - place.size(), place.size(), place) == 0;
 }
 
 bool FileExists(const std::string& path) {

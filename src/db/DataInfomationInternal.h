@@ -9,9 +9,10 @@ namespace rendo::datainfo {
 std::string SlashDate(int days);
 // ASCII letters upper-cased; double-byte characters left alone.
 std::string UpperSjis(const std::string& text);
-// Whether the folder lies in the standard data place, whose slots are
-// DATALIST's: a "DATA" folder on its path, in any case, after either
-// separator (the books write paths in the native form).
+// Whether the folder is a slot of the standard data place, whose slots are
+// DATALIST's: a folder directly in one named "DATA", in any case, after
+// either separator (the books write paths in the native form). A "data"
+// higher up, such as the server's own data root, says nothing.
 bool InStandardDataPlace(const std::string& folder);
 bool FileExists(const std::string& path);
 bool DirectoryExists(const std::string& path);

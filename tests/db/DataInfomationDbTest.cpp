@@ -403,7 +403,11 @@ TEST_P(DataInfoServerModeTest, TheLockIsReadFromTheListOfTheFoldersPlace) {
         {"/srv/vadadorozor/data01/0001", "DATALIST_EX"},
         {"C:\\VADADOROZOR\\DATA01\\0001", "DATALIST_EX"},
         {"/srv/vadadorozor/dataplace/0001", "DATALIST_EX"},
-        {"/srv/表DATA/0001", "DATALIST_EX"},  // the second byte of 表 is a backslash
+        {"/srv/表DATA/0001", "DATALIST_EX"},
+        {"/srv/vadadorozor/data/0006/", "DATALIST"},
+        {"/var/lib/firebird/3.0/data/vadadorozor/data01/0002", "DATALIST_EX"},
+        {"/var/lib/firebird/3.0/data/vadadorozor/data/0007",
+         "DATALIST"},  // the second byte of 表 is a backslash
     };
     int rec = 10;
     for (const Case& c : cases) {

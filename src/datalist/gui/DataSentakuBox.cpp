@@ -137,6 +137,12 @@ void TDataSentakuBox::BuildWindow() {
     connect(grid_, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
         if (index.isValid()) SelectCurrent();
     });
+    // The lock column (client/server): the row's data lock on and off.
+    connect(grid_, &QTableView::clicked, this, [this](const QModelIndex& index) {
+        if (!index.isValid() || index.column() != static_cast<int>(SentakuColumn::Mark)) return;
+        if (controller_.ToggleLock(index.row()) != LockToggle::Nothing)
+            model_->RowChanged(index.row());
+    });
     connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
                 if (current.isValid()) controller_.SetCurrent(current.row());
