@@ -11,49 +11,17 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <filesystem>
 
+#include "SyosaiUiBooks.h"
 #include "WhenModal.h"
 #include "datalist/gui/DataListKensakuBox.h"
-#include "db/DataModule.h"
-#include "db/SettingsRegistrySysDef.h"
-#include "env/AppEnvironment.h"
-#include "env/ProductInfo.h"
-#include "support/DemoBooks.h"
-#include "support/TestSupport.h"
 #include "text/Sjis.h"
 
 namespace rendo {
 namespace {
 
-namespace fs = std::filesystem;
-
-class DataListKensakuBoxTest : public ::testing::Test {
+class DataListKensakuBoxTest : public test::SyosaiUiBooks {
 protected:
-    void SetUp() override {
-        saved_ = AppEnvironment();
-        ProductInfo() = TAppInfoRec{};
-        SysSettings() = TSysSettings{};
-        test::CopyDemoBooks(root_.path());
-        const fs::path data = root_ / "norvel" / "vadadorozor" / "data";
-        fs::create_directories(root_ / "log");
-        AppEnvironmentRec& env = AppEnvironment();
-        env = AppEnvironmentRec{};
-        env.groupId = 10000;
-        env.operatorCode = 100000010;
-        env.operatorName = Utf8ToSjis("管理者");
-        env.systemFolder = data.string();
-        env.logFolder = (root_ / "log").string();
-        DM().IBDatabaseDEF.Open((data / "qxaccdef.fdb").string(), FbLogin{"SYSDBA", ""});
-    }
-    void TearDown() override {
-        TDM& dm = DM();
-        if (dm.IBTransactionDEF.active()) dm.IBTransactionDEF.Rollback();
-        dm.IBDatabaseDEF.Close();
-        AppEnvironment() = saved_;
-        SysSettings() = TSysSettings{};
-    }
-
     // Japanese text as an input method commits it.
     static void Type(QLineEdit* field, const QString& text) {
         field->setFocus();
@@ -76,10 +44,6 @@ protected:
         EXPECT_TRUE(field) << name;
         return field;
     }
-
-    test::TempDir root_;
-    AppEnvironmentRec saved_;
-    test::RecordingMessenger messages_;
 };
 
 TEST_F(DataListKensakuBoxTest, ConditionsChosenInTheWindowAreStoredAndShownAgain) {
