@@ -40,11 +40,13 @@ std::string& InUseHint() {
 }  // namespace
 
 void ShowDataStatusBox(const std::string& caption, const std::string& path,
-                       const TDataInfomationRec& holder, const std::string& text) {
+                       const TDataInfomationRec& holder, const std::string& text,
+                       bool centreOnScreen) {
     Message box;
     box.form = MessageForm::List;
     box.buttons = Btn::Ok;
     box.caption = caption;
+    box.centreOnScreen = centreOnScreen;
     box.textColour = 255;
     box.text = text;
     const int code = PlainOperatorCode(holder.operatorCode);

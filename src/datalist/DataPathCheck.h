@@ -23,7 +23,8 @@ int CheckDataUsage(const std::string& path, bool report);
 // operator recorded in its state (lines left empty when there is none).
 // UTF-8 caption, path and text.
 void ShowDataStatusBox(const std::string& caption, const std::string& path,
-                       const TDataInfomationRec& holder, const std::string& text);
+                       const TDataInfomationRec& holder, const std::string& text,
+                       bool centreOnScreen = false);
 
 // The last line of the status box for a data set left in use ("前回、異常
 // 終了した場合は…"). The wizard points to its "情報" button; a front end

@@ -8,6 +8,7 @@
 #include "controls/FileOps.h"
 #include "controls/Message.h"
 #include "controls/Progress.h"
+#include "datalist/DataPathCheck.h"
 #include "datalist/DataSentakuListInternal.h"
 #include "db/DataInfomation.h"
 #include "db/DataInfomationFile.h"
@@ -101,21 +102,7 @@ void ResetToEmptyArea(TDataListRec& row) {
 
 void ShowStatusBox(const std::string& path, const TDataInfomationRec& info,
                    const std::string& text) {
-    Message box;
-    box.form = MessageForm::List;
-    box.buttons = Btn::Ok;
-    box.caption = "選択データの状態";
-    box.centreOnScreen = true;
-    box.textColour = 255;
-    box.text = text;
-    const int code = PlainOperatorCode(info.operatorCode);
-    for (const std::string& line :
-         {std::string("【データフォルダ】"), "　" + path, std::string(),
-          std::string("【オペレータ】"), code > 0 ? "　" + std::to_string(code) : std::string(),
-          std::string("【オペレータ名】"),
-          info.operatorName.empty() ? std::string() : "　" + SjisToUtf8(info.operatorName)})
-        box.lines.push_back(MessageLine{line, 0, {}});
-    ShowMessage(box);
+    ShowDataStatusBox("選択データの状態", path, info, text, true);
 }
 
 }  // namespace

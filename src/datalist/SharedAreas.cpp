@@ -84,21 +84,9 @@ int ReadAreaState(const std::string& path, bool report, bool showStatus, TDataIn
     if (!fs::exists(DataInfoFilePath(path), ec)) reader.RefreshIniFile(path, "");
     reader.ReadDataInfo(path, info);
     const int state = info.status;
-    if (showStatus && state != kDataStatusFree && state != kDataStatusDamaged) {
-        Message box;
-        box.form = MessageForm::List;
-        box.buttons = Btn::Ok;
-        box.caption = "選択データの状態";
-        box.textColour = 255;
-        box.text = "このデータは、" + StatusText(state) + "のため処理がおこなえません。";
-        for (const std::string& line :
-             {std::string("【データフォルダ】"), "　" + path, std::string(),
-              std::string("【オペレータ】"),
-              "　" + std::to_string(PlainOperatorCode(info.operatorCode)), std::string(),
-              std::string("【オペレータ名】"), "　" + SjisToUtf8(info.operatorName)})
-            box.lines.push_back(MessageLine{line, 0, {}});
-        ShowMessage(box);
-    }
+    if (showStatus && state != kDataStatusFree && state != kDataStatusDamaged)
+        ShowDataStatusBox("選択データの状態", path, info,
+                          "このデータは、" + StatusText(state) + "のため処理がおこなえません。");
     return state;
 }
 
