@@ -71,12 +71,16 @@ TBSDI::TBSDI(QWidget* parent)
     : QDialog(parent),
       showHints_(SysSettings().def.ShowHint != 0),
       store_(std::make_unique<TGamenKeyValue>()) {
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (hintTarget_ && now && isAncestorOf(now)) ShowFocusHint(now, hintTarget_);
     });
 }
 
-TBSDI::~TBSDI() = default;
+TBSDI::~TBSDI() {
+    // The children go after this body; the focus moving among them then
+    // must not reach a dialog that is no longer one.
+    disconnect(focusWatch_);
+}
 
 QString TBSDI::HintOf(const QWidget* control) {
     if (!control) return {};

@@ -91,6 +91,7 @@ private:
     void FlushQueuedInput();
 
     QLabel* hintTarget_ = nullptr;
+    QMetaObject::Connection focusWatch_;
     bool keepOnClose_ = false;
     bool firstPlacement_ = true;
     bool shownOnce_ = false;
