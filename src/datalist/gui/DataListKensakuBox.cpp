@@ -4,12 +4,13 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include <memory>
+
+#include "datalist/gui/DialogParts.h"
 
 namespace rendo {
 
@@ -73,30 +74,10 @@ void TDataListKensakuBox::BuildWindow() {
     form->addRow(QString(), inUse_);
     layout->addLayout(form);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    ok_ = new QPushButton(Q("OK"), this);
-    ok_->setObjectName("ok");
-    ok_->setAutoDefault(false);
+    layout->addLayout(OkCancelRow(
+        this, ok_, [this] { OkClicked(); }, [this] { reject(); }));
     ok_->setToolTip(Q(kKensakuOkHint));
-    connect(ok_, &QPushButton::clicked, this, [this] { OkClicked(); });
-    buttons->addWidget(ok_);
-    auto* cancel = new QPushButton(Q("キャンセル"), this);
-    cancel->setObjectName("cancel");
-    cancel->setAutoDefault(false);
-    connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
-
-    auto* hint = new QLabel(this);
-    hint->setObjectName("hint");
-    hint->setFrameShape(QFrame::Panel);
-    hint->setFrameShadow(QFrame::Sunken);
-    hint->setWordWrap(true);
-    hint->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    hint->setMinimumHeight(hint->fontMetrics().lineSpacing() * 2 + 8);
-    setHintTarget(hint);
-    layout->addWidget(hint);
+    AddHintArea(*this, layout, 2);
 }
 
 void TDataListKensakuBox::Load(const TDataKensakuRec& record) {

@@ -10,6 +10,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "datalist/gui/DialogParts.h"
 #include "text/Sjis.h"
 
 namespace rendo {
@@ -25,10 +26,8 @@ QString FromSjis(const std::string& sjis) {
 }
 
 QPushButton* Button(const QString& text, QWidget* parent, const char* name) {
-    auto* b = new QPushButton(text, parent);
+    QPushButton* b = KeyButton(text, parent);
     b->setObjectName(name);
-    b->setAutoDefault(false);
-    b->setFocusPolicy(Qt::NoFocus);
     return b;
 }
 
@@ -106,12 +105,7 @@ TDataPlaceBox::TDataPlaceBox(QWidget* parent) : TBSDI(parent) {
     top->addLayout(side);
     layout->addLayout(top, 1);
 
-    hint_ = new QLabel(this);
-    hint_->setFrameShape(QFrame::Panel);
-    hint_->setFrameShadow(QFrame::Sunken);
-    hint_->setWordWrap(true);
-    setHintTarget(hint_);
-    layout->addWidget(hint_);
+    hint_ = AddHintArea(*this, layout);
 
     auto* keys = new QHBoxLayout;
     f2_ = Button(QString(), this, "f2");

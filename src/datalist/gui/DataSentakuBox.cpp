@@ -18,6 +18,7 @@
 #include "datalist/gui/DataSentakuPlaceUi.h"
 #include "datalist/gui/DataSentakuSharedUi.h"
 #include "datalist/gui/DataSyosaiInfoBox.h"
+#include "datalist/gui/DialogParts.h"
 
 namespace rendo {
 
@@ -34,11 +35,8 @@ QString Q(const char* utf8) {
 
 // Buttons never take Enter from the grid.
 QPushButton* Button(const QString& text, QWidget* parent, bool enabled) {
-    auto* b = new QPushButton(text, parent);
-    b->setAutoDefault(false);
-    b->setDefault(false);
+    QPushButton* b = KeyButton(text, parent);
     b->setEnabled(enabled);
-    b->setFocusPolicy(Qt::NoFocus);
     return b;
 }
 
@@ -119,18 +117,8 @@ void TDataSentakuBox::BuildWindow() {
     grid_ = new QTableView(this);
     grid_->setObjectName("grid");
     grid_->setModel(model_);
-    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid_->setTabKeyNavigation(false);
-    grid_->setWordWrap(false);
-    grid_->verticalHeader()->hide();
-    grid_->verticalHeader()->setDefaultSectionSize(20);
-    grid_->horizontalHeader()->setSectionsClickable(true);
-    grid_->horizontalHeader()->setHighlightSections(false);
-    grid_->horizontalHeader()->setStretchLastSection(false);
+    SetUpListGrid(grid_, this);
     grid_->setToolTip(Q(kSentakuGridHint));
-    grid_->installEventFilter(this);
     ApplyGridColors(grid_, 0);
     connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int column) { HeaderClicked(column); });
@@ -161,15 +149,13 @@ void TDataSentakuBox::BuildWindow() {
             [this](bool on) { controller_.SetAutoShare(on); });
     layout->addWidget(autoShare_);
 
-    hint_ = new QLabel(Q(kSentakuGridHint), this);
-    hint_->setObjectName("hint");
-    hint_->setFrameShape(QFrame::Panel);
-    hint_->setFrameShadow(QFrame::Sunken);
-    setHintTarget(hint_);
-    layout->addWidget(hint_);
+    hint_ = AddHintArea(*this, layout);
+    // One line: the columns, not the hint, set the dialog's width.
+    hint_->setWordWrap(false);
+    hint_->setText(Q(kSentakuGridHint));
 
     auto* keys = new QHBoxLayout;
-    for (int i = 0; i < kFunctionKeys; ++i) keys->addWidget(Button(QString(), this, false));
+    AddFunctionKeys(keys, this, kFunctionKeys);
     auto* cancel = Button(Q(kSentakuCancelKey), this, true);
     cancel->setObjectName("cancelKey");
     connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
@@ -331,16 +317,9 @@ void TDataSentakuBox::ShowDetails() {
     SyosaiParams params;
     if (!controller_.BeginDetails(params)) return;
     model_->RowChanged(controller_.Current());
-    // Freed before the selection goes on, as the boxes it may have opened.
-    auto box = std::make_unique<TDataSyosaiInfoBox>(this);
-    box->setKeepOnClose(true);
-    box->Load(params);
-    const int result = box->exec();
-    controller_.EndDetails(result == static_cast<int>(SyosaiDialogResult::Ok)
-                               ? SyosaiDialogResult::Ok
-                               : SyosaiDialogResult::Cancelled,
-                           box->Details().Results());
-    box.reset();
+    SyosaiResults results;
+    const SyosaiDialogResult result = RunDetails(this, params, results);
+    controller_.EndDetails(result, results);
     model_->RowChanged(controller_.Current());
     grid_->setFocus();
 }

@@ -12,13 +12,16 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <memory>
+
+#include "datalist/gui/DialogParts.h"
 
 namespace rendo {
 
 namespace {
 
 constexpr int kFunctionKeys = 8;
-constexpr int kRebuildKey = 6;  // F7
+constexpr int kRebuildKey = 6;  // F7, counted from 0
 constexpr int kNameChars = 40;
 
 QString Q(const std::string& utf8) {
@@ -30,13 +33,6 @@ QLabel* Value(QWidget* parent, const char* name) {
     label->setObjectName(name);
     label->setTextInteractionFlags(Qt::NoTextInteraction);
     return label;
-}
-
-QPushButton* Key(const QString& text, QWidget* parent) {
-    auto* b = new QPushButton(text, parent);
-    b->setAutoDefault(false);
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
 }
 
 }  // namespace
@@ -112,41 +108,14 @@ void TDataSyosaiInfoBox::BuildWindow() {
     kihonForm->addRow(Q("仕訳件数:"), siwake_);
     layout->addWidget(kihon);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    ok_ = new QPushButton(Q("OK"), this);
-    ok_->setObjectName("ok");
-    ok_->setAutoDefault(false);
-    connect(ok_, &QPushButton::clicked, this, [this] { OkClicked(); });
-    buttons->addWidget(ok_);
-    auto* cancel = new QPushButton(Q("キャンセル"), this);
-    cancel->setObjectName("cancel");
-    cancel->setAutoDefault(false);
-    connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
-
-    auto* hint = new QLabel(this);
-    hint->setObjectName("hint");
-    hint->setFrameShape(QFrame::Panel);
-    hint->setFrameShadow(QFrame::Sunken);
-    hint->setWordWrap(true);
-    hint->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    hint->setMinimumHeight(hint->fontMetrics().lineSpacing() * 3 + 8);
-    setHintTarget(hint);
-    layout->addWidget(hint);
+    layout->addLayout(OkCancelRow(
+        this, ok_, [this] { OkClicked(); }, [this] { reject(); }));
+    AddHintArea(*this, layout, 3);
 
     auto* keys = new QHBoxLayout;
-    for (int i = 0; i < kFunctionKeys; ++i) {
-        QPushButton* key = Key(QString(), this);
-        key->setEnabled(false);
-        if (i == kRebuildKey) {
-            rebuildKey_ = key;
-            key->setObjectName("rebuildKey");
-            connect(key, &QPushButton::clicked, this, [this] { RebuildClicked(); });
-        }
-        keys->addWidget(key);
-    }
+    rebuildKey_ = AddFunctionKeys(keys, this, kFunctionKeys).at(kRebuildKey);
+    rebuildKey_->setObjectName("rebuildKey");
+    connect(rebuildKey_, &QPushButton::clicked, this, [this] { RebuildClicked(); });
     layout->addLayout(keys);
 }
 
@@ -236,6 +205,16 @@ bool TDataSyosaiInfoBox::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return TBSDI::eventFilter(watched, event);
+}
+
+SyosaiDialogResult RunDetails(QWidget* parent, const SyosaiParams& params, SyosaiResults& results) {
+    auto box = std::make_unique<TDataSyosaiInfoBox>(parent);
+    box->setKeepOnClose(true);
+    box->Load(params);
+    const int result = box->exec();
+    results = box->Details().Results();
+    return result == static_cast<int>(SyosaiDialogResult::Ok) ? SyosaiDialogResult::Ok
+                                                              : SyosaiDialogResult::Cancelled;
 }
 
 }  // namespace rendo

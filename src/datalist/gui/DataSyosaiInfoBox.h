@@ -64,4 +64,9 @@ private:
     bool composing_ = false;
 };
 
+// Runs the details dialog over parent on params and frees it before it
+// returns, with the boxes it may have opened, so the caller goes on without
+// it; results takes what it left.
+SyosaiDialogResult RunDetails(QWidget* parent, const SyosaiParams& params, SyosaiResults& results);
+
 }  // namespace rendo

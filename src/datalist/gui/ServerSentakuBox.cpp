@@ -19,6 +19,7 @@
 #include "controls/Message.h"
 #include "datalist/gui/DataListKensakuBox.h"
 #include "datalist/gui/DataSyosaiInfoBox.h"
+#include "datalist/gui/DialogParts.h"
 #include "datalist/gui/SharedListPrint.h"
 #include "env/ProductInfo.h"
 #include "text/Sjis.h"
@@ -32,14 +33,6 @@ constexpr int kWidths[kServerColumnCount] = {40, 70, 248, 80, 180, 200, 90, 32};
 
 QString Q(const std::string& utf8) {
     return QString::fromStdString(utf8);
-}
-
-QPushButton* Button(const QString& text, QWidget* parent) {
-    auto* b = new QPushButton(text, parent);
-    b->setAutoDefault(false);
-    b->setDefault(false);
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
 }
 
 }  // namespace
@@ -113,18 +106,18 @@ void TServerSentakuBox::BuildWindow() {
         ShowRows();
     });
     top->addWidget(drives_);
-    auto* assign = Button(QString::fromUtf8("共有割当"), this);
+    auto* assign = KeyButton(QString::fromUtf8("共有割当"), this);
     assign->setObjectName("assign");
     connect(assign, &QPushButton::clicked, this, [this] { Assign(); });
     top->addWidget(assign);
     top->addStretch();
-    clearSearch_ = Button(QString::fromUtf8("検索解除"), this);
+    clearSearch_ = KeyButton(QString::fromUtf8("検索解除"), this);
     connect(clearSearch_, &QPushButton::clicked, this, [this] {
         controller_.ClearSearch();
         ShowRows();
     });
     top->addWidget(clearSearch_);
-    auto* search = Button(QString::fromUtf8("検索"), this);
+    auto* search = KeyButton(QString::fromUtf8("検索"), this);
     search->setObjectName("search");
     connect(search, &QPushButton::clicked, this, [this] {
         TDataKensakuRec conditions = controller_.SearchConditions();
@@ -133,11 +126,11 @@ void TServerSentakuBox::BuildWindow() {
         grid_->setFocus();
     });
     top->addWidget(search);
-    auto* info = Button(QString::fromUtf8("情報"), this);
+    auto* info = KeyButton(QString::fromUtf8("情報"), this);
     info->setObjectName("info");
     connect(info, &QPushButton::clicked, this, [this] { ShowDetails(); });
     top->addWidget(info);
-    refresh_ = Button(QString::fromUtf8("更新"), this);
+    refresh_ = KeyButton(QString::fromUtf8("更新"), this);
     refresh_->setObjectName("refresh");
     connect(refresh_, &QPushButton::clicked, this, [this] {
         if (controller_.Refresh()) ShowRows();
@@ -150,16 +143,7 @@ void TServerSentakuBox::BuildWindow() {
     grid_ = new QTableView(this);
     grid_->setObjectName("grid");
     grid_->setModel(model_);
-    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid_->setTabKeyNavigation(false);
-    grid_->setWordWrap(false);
-    grid_->verticalHeader()->hide();
-    grid_->verticalHeader()->setDefaultSectionSize(20);
-    grid_->horizontalHeader()->setSectionsClickable(true);
-    grid_->horizontalHeader()->setHighlightSections(false);
-    grid_->installEventFilter(this);
+    SetUpListGrid(grid_, this);
     int width = 0;
     for (int w : kWidths) width += w;
     grid_->setMinimumSize(width + 24, 300);
@@ -183,25 +167,17 @@ void TServerSentakuBox::BuildWindow() {
             [this](bool on) { controller_.SetAutoRefresh(on); });
     layout->addWidget(autoRefresh_);
 
-    hint_ = new QLabel(this);
-    hint_->setObjectName("hint");
-    hint_->setFrameShape(QFrame::Panel);
-    hint_->setFrameShadow(QFrame::Sunken);
-    hint_->setWordWrap(true);
-    setHintTarget(hint_);
-    layout->addWidget(hint_);
+    hint_ = AddHintArea(*this, layout);
 
     auto* keys = new QHBoxLayout;
-    escKey_ = Button(QString::fromUtf8("ESC:ｷｬﾝｾﾙ"), this);
+    escKey_ = KeyButton(QString::fromUtf8("ESC:ｷｬﾝｾﾙ"), this);
     escKey_->setObjectName("escKey");
     connect(escKey_, &QPushButton::clicked, this, [this] { reject(); });
     keys->addWidget(escKey_);
+    const std::vector<QPushButton*> fnKeys = AddFunctionKeys(keys, this, 12);
     for (int fn = 1; fn <= 12; ++fn) {
-        QPushButton* key = Button(QString(), this);
-        key->setObjectName(QString("key%1").arg(fn));
-        connect(key, &QPushButton::clicked, this, [this, fn] { PressKey(fn); });
-        keys_[fn - 1] = key;
-        keys->addWidget(key);
+        keys_[fn - 1] = fnKeys[fn - 1];
+        connect(keys_[fn - 1], &QPushButton::clicked, this, [this, fn] { PressKey(fn); });
     }
     layout->addLayout(keys);
 }
@@ -305,16 +281,9 @@ void TServerSentakuBox::Assign() {
 void TServerSentakuBox::ShowDetails() {
     SyosaiParams params;
     if (!controller_.BeginDetails(params)) return;
-    // Freed before the list goes on, as the boxes it may have opened.
-    auto box = std::make_unique<TDataSyosaiInfoBox>(this);
-    box->setKeepOnClose(true);
-    box->Load(params);
-    const int result = box->exec();
-    controller_.EndDetails(result == static_cast<int>(SyosaiDialogResult::Ok)
-                               ? SyosaiDialogResult::Ok
-                               : SyosaiDialogResult::Cancelled,
-                           box->Details().Results());
-    box.reset();
+    SyosaiResults results;
+    const SyosaiDialogResult result = RunDetails(this, params, results);
+    controller_.EndDetails(result, results);
     ShowRows();
     grid_->setFocus();
 }
