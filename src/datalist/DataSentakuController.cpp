@@ -149,15 +149,11 @@ std::string TDataSentakuController::Caption() const {
 }
 
 const TDataListRec& TDataSentakuController::Row(int index) const {
-    const TDataSentakuDisp& d = shown_.at(index);
-    const TDataSentakuRec& parent = list_.rows.at(d.row);
-    return d.child >= 0 ? parent.Children.at(d.child) : parent;
+    return ShownRecord(list_.rows, shown_.at(index));
 }
 
 TDataListRec& TDataSentakuController::MutableRow(int index) {
-    const TDataSentakuDisp& d = shown_.at(index);
-    TDataSentakuRec& parent = list_.rows.at(d.row);
-    return d.child >= 0 ? parent.Children.at(d.child) : parent;
+    return ShownRecord(list_.rows, shown_.at(index));
 }
 
 SentakuCells TDataSentakuController::Cells(int index) const {

@@ -108,6 +108,16 @@ bool MeetsJyoken(const TDataListRec& r, const TDataSentakuJyoken& j) {
     return true;
 }
 
+const TDataListRec& ShownRecord(const TDataSentakuRecArray& rows, const TDataSentakuDisp& shown) {
+    const TDataSentakuRec& parent = rows.at(shown.row);
+    return shown.child >= 0 ? parent.Children.at(shown.child) : parent;
+}
+
+TDataListRec& ShownRecord(TDataSentakuRecArray& rows, const TDataSentakuDisp& shown) {
+    TDataSentakuRec& parent = rows.at(shown.row);
+    return shown.child >= 0 ? parent.Children.at(shown.child) : parent;
+}
+
 TDataSentakuRecDispArray FilterRows(const TDataSentakuRecArray& rows,
                                     const TDataSentakuJyoken& jyoken) {
     TDataSentakuRecDispArray shown;

@@ -62,6 +62,10 @@ struct TDataSentakuDisp {
 };
 using TDataSentakuRecDispArray = std::vector<TDataSentakuDisp>;
 
+// The record a shown row stands for: the parent or its child.
+const TDataListRec& ShownRecord(const TDataSentakuRecArray& rows, const TDataSentakuDisp& shown);
+TDataListRec& ShownRecord(TDataSentakuRecArray& rows, const TDataSentakuDisp& shown);
+
 // Parents that meet the conditions in list order, each followed by its children.
 TDataSentakuRecDispArray FilterRows(const TDataSentakuRecArray& rows,
                                     const TDataSentakuJyoken& jyoken);

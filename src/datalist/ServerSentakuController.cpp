@@ -248,15 +248,11 @@ int TServerSentakuController::ShownIndexOf(const std::string& pasname) const {
 }
 
 const TDataListRec& TServerSentakuController::Row(int index) const {
-    const TDataSentakuDisp& d = shown_.at(index);
-    const TDataSentakuRec& parent = list_.rows.at(d.row);
-    return d.child >= 0 ? parent.Children.at(d.child) : parent;
+    return ShownRecord(list_.rows, shown_.at(index));
 }
 
 TDataListRec& TServerSentakuController::MutableRow(int index) {
-    const TDataSentakuDisp& d = shown_.at(index);
-    TDataSentakuRec& parent = list_.rows.at(d.row);
-    return d.child >= 0 ? parent.Children.at(d.child) : parent;
+    return ShownRecord(list_.rows, shown_.at(index));
 }
 
 ServerCells TServerSentakuController::Cells(int index) const {
