@@ -25,38 +25,19 @@
 #include "support/DemoBooks.h"
 #include "support/TestSupport.h"
 #include "text/Sjis.h"
+#include "ui/DataWidgetBooks.h"
 
 namespace rendo {
 namespace {
 
 namespace fs = std::filesystem;
 
-class DataPlaceBoxTest : public ::testing::Test {
+class DataPlaceBoxTest : public test::DataWidgetBooks {
 protected:
     void SetUp() override {
-        saved_ = AppEnvironment();
-        ProductInfo() = TAppInfoRec{};
-        SysSettings() = TSysSettings{};
-        test::CopyDemoBooks(root_.path());
-        data_ = root_ / "norvel" / "vadadorozor" / "data";
-        fs::create_directories(root_ / "log");
-        AppEnvironmentRec& env = AppEnvironment();
-        env = AppEnvironmentRec{};
-        env.connectionMode = 1;
-        env.hostName = "127.0.0.1";
-        env.groupId = 10000;
-        env.operatorCode = 100000010;
-        env.operatorName = Utf8ToSjis("管理者");
-        env.systemFolder = data_.string();
-        env.logFolder = (root_ / "log").string();
-        DM().IBDatabaseDEF.Open((data_ / "qxaccdef.fdb").string(), FbLogin{"SYSDBA", ""});
-    }
-    void TearDown() override {
-        TDM& dm = DM();
-        if (dm.IBTransactionDEF.active()) dm.IBTransactionDEF.Rollback();
-        dm.IBDatabaseDEF.Close();
-        AppEnvironment() = saved_;
-        SysSettings() = TSysSettings{};
+        DataWidgetBooks::SetUp();
+        AppEnvironment().connectionMode = 1;
+        AppEnvironment().hostName = "127.0.0.1";
     }
 
     static QStringList Items(QComboBox* box) {
@@ -65,10 +46,6 @@ protected:
         return items;
     }
 
-    test::TempDir root_;
-    fs::path data_;
-    AppEnvironmentRec saved_;
-    test::RecordingMessenger messages_;
     test::ScopedEnv dataRoot_{"ORVANE_FB_DATA_ROOT", root_.path().string()};
 };
 

@@ -22,71 +22,20 @@
 #include "support/DemoBooks.h"
 #include "support/TestSupport.h"
 #include "text/Sjis.h"
+#include "ui/DataWidgetBooks.h"
 
 namespace rendo {
 namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kWizardParams =
-    "SyoriType=3\rJyokenSet=1\rDataType=-13\rCodeType=0\rDataVerMajor=8";
-
-class DataSentakuBoxTest : public ::testing::Test {
+class DataSentakuBoxTest : public test::DataWidgetBooks {
 protected:
     void SetUp() override {
-        saved_ = AppEnvironment();
-        ProductInfo() = TAppInfoRec{};
-        SysSettings() = TSysSettings{};
-        test::CopyDemoBooks(root_.path());
-        data_ = root_ / "norvel" / "vadadorozor" / "data";
-        fs::create_directories(root_ / "log");
-        AppEnvironmentRec& env = AppEnvironment();
-        env = AppEnvironmentRec{};
-        env.connectionMode = 0;
-        env.groupId = 10000;
-        env.operatorCode = 100000010;
-        env.operatorName = Utf8ToSjis("管理者");
-        env.systemFolder = data_.string();
-        env.logFolder = (root_ / "log").string();
-        DM().IBDatabaseDEF.Open((data_ / "qxaccdef.fdb").string(), FbLogin{"SYSDBA", ""});
+        DataWidgetBooks::SetUp();
         ASSERT_TRUE(fnGetSysDef());
-        env.dataFolder.clear();
+        AppEnvironment().dataFolder.clear();
         RegisterDataSentakuBox();
-    }
-    void TearDown() override {
-        TDM& dm = DM();
-        if (dm.IBTransactionDEF.active()) dm.IBTransactionDEF.Rollback();
-        dm.IBDatabaseDEF.Close();
-        AppEnvironment() = saved_;
-        SysSettings() = TSysSettings{};
-    }
-
-    std::string Slot(const char* name) const { return (data_ / name).string(); }
-
-    // Opens the dialog as the wizard does and runs drive on it once it shows.
-    // A dialog still open after 20 s is closed, so no test can hang.
-    int Open(const std::function<void(TDataSentakuBox&, QTableView&)>& drive) {
-        bool driven = false;
-        QTimer poll;
-        poll.setInterval(10);
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto* box = qobject_cast<TDataSentakuBox*>(QApplication::activeModalWidget());
-            if (!box || driven || !box->isVisible()) return;
-            driven = true;
-            poll.stop();
-            drive(*box, *box->Grid());
-        });
-        poll.start();
-        QTimer watchdog;
-        watchdog.setSingleShot(true);
-        QObject::connect(&watchdog, &QTimer::timeout, [] {
-            if (auto* box = qobject_cast<TDataSentakuBox*>(QApplication::activeModalWidget()))
-                box->done(-99);
-        });
-        watchdog.start(20000);
-        const int result = NamedDialogLauncher("SzDataSenkaku", true, kWizardParams);
-        EXPECT_TRUE(driven);
-        return result;
     }
 
     static QString Header(QTableView& grid, int column) {
@@ -105,15 +54,10 @@ protected:
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
                           QPoint(header->sectionViewportPosition(column) + 10, 5));
     }
-
-    test::TempDir root_;
-    fs::path data_;
-    test::RecordingMessenger messages_;
-    AppEnvironmentRec saved_;
 };
 
 TEST_F(DataSentakuBoxTest, SortByCodeTypeACodeAndEnterChoosesIt) {
-    const int result = Open([](TDataSentakuBox& box, QTableView& grid) {
+    const int result = OpenSelection([](TDataSentakuBox& box, QTableView& grid) {
         EXPECT_EQ(box.windowTitle(), QString("データ選択"));
         EXPECT_EQ(Header(grid, 0), QString("No▲"));
         ClickHeader(grid, 1);
@@ -138,7 +82,7 @@ TEST_F(DataSentakuBoxTest, SortByCodeTypeACodeAndEnterChoosesIt) {
     EXPECT_TRUE(messages_.texts().empty());
 
     // The next opening keeps the order the operator left.
-    Open([](TDataSentakuBox& box, QTableView& grid) {
+    OpenSelection([](TDataSentakuBox& box, QTableView& grid) {
         EXPECT_EQ(Header(grid, 1), QString("コード▼"));
         box.reject();
     });
@@ -146,7 +90,7 @@ TEST_F(DataSentakuBoxTest, SortByCodeTypeACodeAndEnterChoosesIt) {
 
 TEST_F(DataSentakuBoxTest, F12ChoosesThePreviousDataSetWhichOpensCurrent) {
     AppEnvironment().dataFolder = Slot("0002");
-    const int result = Open([](TDataSentakuBox&, QTableView& grid) {
+    const int result = OpenSelection([](TDataSentakuBox&, QTableView& grid) {
         EXPECT_EQ(CurrentCode(grid), QString("0002"));
         QTest::keyClick(&grid, Qt::Key_Down);
         EXPECT_EQ(CurrentCode(grid), QString("0003"));
@@ -160,7 +104,7 @@ TEST_F(DataSentakuBoxTest, F12ChoosesThePreviousDataSetWhichOpensCurrent) {
 TEST_F(DataSentakuBoxTest, EscCancelsAndTheDataSetOfTheOpeningStaysCurrent) {
     AppEnvironment().dataFolder = Slot("0001");
     AppEnvironment().dataListPath = "/registered";
-    const int result = Open([](TDataSentakuBox&, QTableView& grid) {
+    const int result = OpenSelection([](TDataSentakuBox&, QTableView& grid) {
         QTest::keyClicks(&grid, "G");
         QTest::keyClick(&grid, Qt::Key_Escape);
     });
@@ -171,7 +115,7 @@ TEST_F(DataSentakuBoxTest, EscCancelsAndTheDataSetOfTheOpeningStaysCurrent) {
 }
 
 TEST_F(DataSentakuBoxTest, ARowKeptOnTheServerIsRefusedUntilSharingIsAutomatic) {
-    const int result = Open([this](TDataSentakuBox& box, QTableView& grid) {
+    const int result = OpenSelection([this](TDataSentakuBox& box, QTableView& grid) {
         QAbstractItemModel* model = grid.model();
         int shared = -1;
         for (int r = 0; r < model->rowCount(); ++r)

@@ -34,44 +34,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kWizardParams =
-    "SyoriType=3\rJyokenSet=1\rDataType=-13\rCodeType=0\rDataVerMajor=8";
-
 class DataSyosaiInfoBoxTest : public test::SyosaiUiBooks {
 protected:
     void SetUp() override {
         SyosaiUiBooks::SetUp();
         RegisterDataSentakuBox();
-    }
-
-    // Opens the selection as the wizard does and runs drive once it shows;
-    // closed after 30 s, so that no test can hang.
-    int Open(const std::function<void(TDataSentakuBox&, QTableView&)>& drive) {
-        bool driven = false;
-        QTimer poll;
-        poll.setInterval(10);
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto* box = qobject_cast<TDataSentakuBox*>(QApplication::activeModalWidget());
-            if (!box || driven || !box->isVisible()) return;
-            driven = true;
-            poll.stop();
-            drive(*box, *box->Grid());
-        });
-        poll.start();
-        QTimer watchdog;
-        watchdog.setSingleShot(true);
-        QObject::connect(&watchdog, &QTimer::timeout, [] {
-            while (QWidget* modal = QApplication::activeModalWidget()) {
-                if (auto* dialog = qobject_cast<QDialog*>(modal))
-                    dialog->done(-99);
-                else
-                    break;
-            }
-        });
-        watchdog.start(30000);
-        const int result = NamedDialogLauncher("SzDataSenkaku", true, kWizardParams);
-        EXPECT_TRUE(driven);
-        return result;
     }
 
     // Makes the row of the code current with the code search.
@@ -94,7 +61,7 @@ protected:
 };
 
 TEST_F(DataSyosaiInfoBoxTest, InfoShowsTheDetailsAndOkRenamesTheRow) {
-    const int result = Open([this](TDataSentakuBox& box, QTableView& grid) {
+    const int result = OpenSelection([this](TDataSentakuBox& box, QTableView& grid) {
         GoTo(grid, "0001");
         bool seen = false;
         {

@@ -33,58 +33,23 @@
 #include "support/DemoBooks.h"
 #include "support/TestSupport.h"
 #include "text/Sjis.h"
+#include "ui/DataWidgetBooks.h"
+#include "ui/WhenModal.h"
 
 namespace rendo {
 namespace {
 
 namespace fs = std::filesystem;
 
-class ServerSentakuBoxTest : public ::testing::Test {
+class ServerSentakuBoxTest : public test::DataWidgetBooks {
 protected:
     void SetUp() override {
-        saved_ = AppEnvironment();
-        ProductInfo() = TAppInfoRec{};
-        SysSettings() = TSysSettings{};
-        test::CopyDemoBooks(root_.path());
-        const fs::path dataRoot = root_ / "norvel" / "vadadorozor";
-        data_ = dataRoot / "data";
+        DataWidgetBooks::SetUp();
         share_ = root_ / "norvel" / "share" / "vadadorozor";
-        fs::create_directories(root_ / "log");
-        AppEnvironmentRec& env = AppEnvironment();
-        env = AppEnvironmentRec{};
-        env.connectionMode = 0;
-        env.groupId = 10000;
-        env.operatorCode = 100000010;
-        env.operatorName = Utf8ToSjis("管理者");
-        env.dataRootFolder = dataRoot.string();
-        env.systemFolder = data_.string();
-        env.logFolder = (root_ / "log").string();
-        DM().IBDatabaseDEF.Open((data_ / "qxaccdef.fdb").string(), FbLogin{"SYSDBA", ""});
+        AppEnvironment().dataRootFolder = Home().string();
         ASSERT_TRUE(fnGetSysDef());
     }
-    void TearDown() override {
-        TDM& dm = DM();
-        if (dm.IBTransactionDEF.active()) dm.IBTransactionDEF.Rollback();
-        dm.IBDatabaseDEF.Close();
-        AppEnvironment() = saved_;
-        SysSettings() = TSysSettings{};
-    }
 
-    // Runs act on the first shown modal widget of type T, once.
-    template <class T>
-    static std::unique_ptr<QTimer> WhenShown(std::function<void(T&)> act) {
-        auto timer = std::make_unique<QTimer>();
-        timer->setInterval(10);
-        QTimer* raw = timer.get();
-        QObject::connect(raw, &QTimer::timeout, [raw, act] {
-            auto* w = qobject_cast<T*>(QApplication::activeModalWidget());
-            if (!w || !w->isVisible()) return;
-            raw->stop();
-            act(*w);
-        });
-        timer->start();
-        return timer;
-    }
     static int RowOf(TServerSentakuController& c, const std::string& path) {
         for (int i = 0; i < c.RowCount(); ++i)
             if (c.Row(i).PASNAME == path) return i;
@@ -94,11 +59,8 @@ protected:
         grid.setCurrentIndex(grid.model()->index(row, 0));
     }
 
-    test::TempDir root_;
-    fs::path data_, share_;
-    test::RecordingMessenger messages_;
+    fs::path share_;
     test::ScopedEnv noDrives_{"ORVANE_SHARED_DRIVES", std::nullopt};
-    AppEnvironmentRec saved_;
 };
 
 TEST_F(ServerSentakuBoxTest, ABlankSlotFetchesAnAreaChosenInTheSharedList) {
@@ -123,32 +85,35 @@ TEST_F(ServerSentakuBoxTest, ABlankSlotFetchesAnAreaChosenInTheSharedList) {
 
     const std::string area = (share_ / "sv0001").string();
     bool added = false, chosen = false;
-    std::unique_ptr<QTimer> nameBox;
-    auto inList = WhenShown<TServerSentakuBox>([&](TServerSentakuBox& box) {
-        EXPECT_EQ(box.windowTitle(), QString("共有データの選択"));
-        EXPECT_EQ(box.Drives()->currentText().toStdString(), (root_ / "norvel" / "share").string());
-        TServerSentakuController& c = box.Controller();
-        // F4 asks for the folder name of the new area.
-        nameBox = WhenShown<QDialog>([&](QDialog& ask) {
-            auto* field = ask.findChild<QLineEdit*>("areaName");
-            ASSERT_NE(field, nullptr);
-            // The next free "sv" number is proposed.
-            EXPECT_TRUE(field->text().startsWith("sv")) << field->text().toStdString();
-            EXPECT_FALSE(fs::exists(share_ / field->text().toStdString()));
-            field->selectAll();
-            QTest::keyClicks(field, "Kyoto?1");  // "?" is refused as typed
-            EXPECT_EQ(field->text(), QString("Kyoto1"));
-            QTest::mouseClick(ask.findChild<QPushButton*>("ok"), Qt::LeftButton);
-        });
-        QTest::keyClick(box.Grid(), Qt::Key_F4);
-        added = fs::is_directory(share_ / "kyoto1") && RowOf(c, (share_ / "kyoto1").string()) >= 0;
-        const int row = RowOf(c, area);
-        ASSERT_GE(row, 0);
-        MakeCurrent(*box.Grid(), row);
-        EXPECT_EQ(box.Key(12)->text(), QString("F12:選択"));
-        chosen = true;
-        QTest::keyClick(box.Grid(), Qt::Key_F12);
-    });
+    auto inList = test::WhenModal::Of<TServerSentakuBox>(
+        [&](TServerSentakuBox* box) {
+            EXPECT_EQ(box->windowTitle(), QString("共有データの選択"));
+            EXPECT_EQ(box->Drives()->currentText().toStdString(),
+                      (root_ / "norvel" / "share").string());
+            TServerSentakuController& c = box->Controller();
+            // F4 asks for the folder name of the new area.
+            auto nameBox = test::WhenModal::Of<QDialog>([&](QDialog* ask) {
+                auto* field = ask->findChild<QLineEdit*>("areaName");
+                ASSERT_NE(field, nullptr);
+                // The next free "sv" number is proposed.
+                EXPECT_TRUE(field->text().startsWith("sv")) << field->text().toStdString();
+                EXPECT_FALSE(fs::exists(share_ / field->text().toStdString()));
+                field->selectAll();
+                QTest::keyClicks(field, "Kyoto?1");  // "?" is refused as typed
+                EXPECT_EQ(field->text(), QString("Kyoto1"));
+                QTest::mouseClick(ask->findChild<QPushButton*>("ok"), Qt::LeftButton);
+            });
+            QTest::keyClick(box->Grid(), Qt::Key_F4);
+            added =
+                fs::is_directory(share_ / "kyoto1") && RowOf(c, (share_ / "kyoto1").string()) >= 0;
+            const int row = RowOf(c, area);
+            ASSERT_GE(row, 0);
+            MakeCurrent(*box->Grid(), row);
+            EXPECT_EQ(box->Key(12)->text(), QString("F12:選択"));
+            chosen = true;
+            QTest::keyClick(box->Grid(), Qt::Key_F12);
+        },
+        20000);
     QTimer watchdog;
     watchdog.setSingleShot(true);
     QObject::connect(&watchdog, &QTimer::timeout, [] {

@@ -25,30 +25,9 @@
 #include "datalist/gui/DataSentakuBox.h"
 #include "support/DemoInstall.h"
 #include "support/TestSupport.h"
+#include "ui/WhenModal.h"
 
 namespace rendo {
-
-// Runs act on the next modal dialog of type T once it shows; fails the test
-// (and closes whatever is modal) when none comes within ten seconds.
-template <class T>
-inline void WhenModal(std::function<void(T*)> act) {
-    auto* timer = new QTimer;
-    timer->setInterval(20);
-    auto tries = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, tries, act] {
-        if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            act(dialog);
-        } else if (++*tries > 500) {
-            timer->stop();
-            timer->deleteLater();
-            ADD_FAILURE() << "the dialog did not show";
-            if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
-        }
-    });
-    timer->start();
-}
 
 // The batch program on the same books, with the same choices.
 inline int RunBatch(const std::string& args, std::string& output) {
@@ -73,7 +52,7 @@ protected:
 
     // The logon box answered with operator 10 typed on the keyboard.
     void LogOn(WizardWindow& window) {
-        WhenModal<QDialog>([](QDialog* box) {
+        auto answer = test::WhenModal::Of<QDialog>([](QDialog* box) {
             QLineEdit* code = nullptr;
             QLineEdit* password = nullptr;
             for (QLineEdit* field : box->findChildren<QLineEdit*>()) {
@@ -101,7 +80,7 @@ protected:
     // The data selection: the row of folder found by typing its code, taken
     // with Enter.
     void Choose(WizardWindow& window, const std::string& folder) {
-        WhenModal<TDataSentakuBox>([folder](TDataSentakuBox* box) {
+        auto answer = test::WhenModal::Of<TDataSentakuBox>([folder](TDataSentakuBox* box) {
             TDataSentakuController& list = box->Controller();
             int row = -1;
             for (int i = 0; i < list.RowCount(); ++i)

@@ -155,7 +155,7 @@ TEST_F(WizardRunTest, EveryStepCanBeDoneWithTheKeyboard) {
     // The empty list puts the focus on the selection button.
     ASSERT_EQ(window.focusWidget(), window.selectButton());
     const std::string folder = inst.data("0002");
-    WhenModal<TDataSentakuBox>([folder](TDataSentakuBox* box) {
+    auto answer = test::WhenModal::Of<TDataSentakuBox>([folder](TDataSentakuBox* box) {
         TDataSentakuController& list = box->Controller();
         for (int i = 0; i < list.RowCount() && list.Row(list.Current()).DataFolder != folder; ++i)
             QTest::keyClick(box->Grid(), Qt::Key_Down);

@@ -33,7 +33,7 @@ TEST_F(WizardScreensTest, EveryPageDraws) {
     ASSERT_TRUE(road.Start(std::vector<std::string>{}));
     WizardWindow window(road);
     window.show();
-    WhenModal<QDialog>([](QDialog* box) {
+    auto logon = test::WhenModal::Of<QDialog>([](QDialog* box) {
         Picture(box, "logon");
         box->reject();
     });
@@ -48,7 +48,7 @@ TEST_F(WizardScreensTest, EveryPageDraws) {
     LogOn(wizard);
     Picture(&wizard, "wizard-page1");
     Next(wizard);
-    WhenModal<TDataSentakuBox>([](TDataSentakuBox* box) {
+    auto selection = test::WhenModal::Of<TDataSentakuBox>([](TDataSentakuBox* box) {
         Picture(box, "selection");
         box->reject();
     });
