@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -227,6 +228,7 @@ protected:
             if (!LoadDataInfoFile(entry.path().string(), info) || info.status != 1)
                 busy.push_back(entry.path().parent_path().string());
         }
+        std::sort(busy.begin(), busy.end());
         return busy;
     }
 
@@ -262,6 +264,8 @@ TEST_F(ProxyFaultTest, ALinkLostAnywhereEndsTheRunCleanly) {
     UseServerHost("localhost");
     ASSERT_EQ(ServerLeftovers(), 0);
     const std::string link = ReadFileBytes(out);
+    // The books' own busy data sets (one is left in use on purpose) stay so.
+    const std::vector<std::string> busyBefore = DataSetsNotFree();
 
     for (const int cutAt : CutPoints(total)) {
         SCOPED_TRACE("link lost at client packet " + std::to_string(cutAt) + " of about " +
@@ -307,7 +311,7 @@ TEST_F(ProxyFaultTest, ALinkLostAnywhereEndsTheRunCleanly) {
         if (!cut) {
             EXPECT_EQ(r.status, 0) << r.output;
         }
-        EXPECT_TRUE(DataSetsNotFree().empty()) << ::testing::PrintToString(DataSetsNotFree());
+        EXPECT_EQ(DataSetsNotFree(), busyBefore);
 
         // What the lost run could not take back, the operator's next run
         // clears: its logon renews the logon row this computer left.
