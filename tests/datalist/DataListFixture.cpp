@@ -1,5 +1,6 @@
 #include "DataListFixture.h"
 
+#include "DefStatements.h"
 #include "db/DataModule.h"
 #include "db/DbErrorReport.h"
 #include "db/FbStatement.h"
@@ -68,30 +69,13 @@ void DataListFixture::UseSystemDatabase(const std::filesystem::path& source) {
 }
 
 void DataListFixture::TearDown() {
-    TDM& dm = DM();
-    if (dm.IBTransactionDEF.active()) dm.IBTransactionDEF.Rollback();
-    try {
-        dm.IBDatabaseDEF.Close();
-    } catch (const EFbError&) {
-        dm.IBDatabaseDEF.ForceClose();
-    }
+    CloseDef();
     AppEnvironment() = saved_;
     SysSettings() = TSysSettings{};
 }
 
 void DataListFixture::Exec(const std::vector<std::string>& sqlUtf8) {
-    TDM& dm = DM();
-    for (const std::string& sql : sqlUtf8) {
-        FbTransaction tr(dm.IBDatabaseDEF, FbTransactionKind::ReadCommitted);
-        tr.Start();
-        FbStatement st(dm.IBDatabaseDEF, tr, Utf8ToSjis(sql));
-        st.Execute();
-        // A selectable procedure does its work as its rows are fetched.
-        if (st.columnCount() > 0)
-            while (st.Fetch()) {
-            }
-        tr.Commit();
-    }
+    ExecDef(sqlUtf8);
 }
 
 void DataListFixture::MakeSlots(int count) {
@@ -100,27 +84,11 @@ void DataListFixture::MakeSlots(int count) {
 }
 
 int DataListFixture::QueryInt(const std::string& sqlUtf8) {
-    TDM& dm = DM();
-    FbTransaction tr(dm.IBDatabaseDEF, FbTransactionKind::ReadCommitted);
-    tr.Start();
-    FbStatement st(dm.IBDatabaseDEF, tr, Utf8ToSjis(sqlUtf8));
-    st.Execute();
-    const int value = st.Fetch() ? static_cast<int>(st.getInt64(0)) : -1;
-    st.Close();
-    tr.Commit();
-    return value;
+    return QueryDefInt(sqlUtf8);
 }
 
 std::string DataListFixture::QueryText(const std::string& sqlUtf8) {
-    TDM& dm = DM();
-    FbTransaction tr(dm.IBDatabaseDEF, FbTransactionKind::ReadCommitted);
-    tr.Start();
-    FbStatement st(dm.IBDatabaseDEF, tr, Utf8ToSjis(sqlUtf8));
-    st.Execute();
-    std::string value = st.Fetch() ? SjisToUtf8(st.getText(0)) : "(none)";
-    st.Close();
-    tr.Commit();
-    return value;
+    return QueryDefText(sqlUtf8);
 }
 
 std::string DataListFixture::Slot(int rec) const {

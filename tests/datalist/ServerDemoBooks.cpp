@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "DefStatements.h"
 #include "db/DataModule.h"
 #include "db/DbErrorReport.h"
 #include "db/FbStatement.h"
@@ -104,51 +105,21 @@ void ServerDemoBooksTest::SetUp() {
 
 void ServerDemoBooksTest::TearDown() {
     if (IsSkipped()) return;
-    TDM& dm = DM();
-    if (dm.IBTransactionDEF.active()) dm.IBTransactionDEF.Rollback();
-    try {
-        dm.IBDatabaseDEF.Close();
-    } catch (const EFbError&) {
-        dm.IBDatabaseDEF.ForceClose();
-    }
+    CloseDef();
     AppEnvironment() = saved_;
     SysSettings() = TSysSettings{};
 }
 
 void ServerDemoBooksTest::Exec(const std::vector<std::string>& sqlUtf8) {
-    TDM& dm = DM();
-    for (const std::string& sql : sqlUtf8) {
-        FbTransaction tr(dm.IBDatabaseDEF, FbTransactionKind::ReadCommitted);
-        tr.Start();
-        FbStatement st(dm.IBDatabaseDEF, tr, Utf8ToSjis(sql));
-        st.Execute();
-        st.Close();
-        tr.Commit();
-    }
+    ExecDef(sqlUtf8);
 }
 
 int ServerDemoBooksTest::QueryInt(const std::string& sqlUtf8) {
-    TDM& dm = DM();
-    FbTransaction tr(dm.IBDatabaseDEF, FbTransactionKind::ReadCommitted);
-    tr.Start();
-    FbStatement st(dm.IBDatabaseDEF, tr, Utf8ToSjis(sqlUtf8));
-    st.Execute();
-    const int value = st.Fetch() ? st.getInt32(0) : -1;
-    st.Close();
-    tr.Commit();
-    return value;
+    return QueryDefInt(sqlUtf8);
 }
 
 std::string ServerDemoBooksTest::QueryText(const std::string& sqlUtf8) {
-    TDM& dm = DM();
-    FbTransaction tr(dm.IBDatabaseDEF, FbTransactionKind::ReadCommitted);
-    tr.Start();
-    FbStatement st(dm.IBDatabaseDEF, tr, Utf8ToSjis(sqlUtf8));
-    st.Execute();
-    const std::string value = st.Fetch() ? SjisToUtf8(st.getText(0)) : "(none)";
-    st.Close();
-    tr.Commit();
-    return value;
+    return QueryDefText(sqlUtf8);
 }
 
 }  // namespace rendo::test
