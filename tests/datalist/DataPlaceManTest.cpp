@@ -69,8 +69,10 @@ protected:
         ASSERT_EQ(dialog_.Row(dialog_.Current()).REC, rec);
     }
     void TearDown() override {
+        // A skipped case (no server) made no books.
         std::error_code ec;
-        for (int place : {3, 4}) fs::remove_all(PlaceFolder(place), ec);
+        if (!IsSkipped())
+            for (int place : {3, 4}) fs::remove_all(PlaceFolder(place), ec);
         ServerDemoBooksTest::TearDown();
     }
 
