@@ -31,9 +31,14 @@ std::string WithExtension(const std::string& path, const std::string& ext) {
     return path.substr(0, dot) + ext;
 }
 
-bool Remote() {
+// In client/server mode the server does the work, also on its own computer:
+// a data set this process's engine restored would be this process's file,
+// which the server cannot open for the other users. A shared area's copy in
+// the temporary folder is this computer's own.
+bool ThroughServer(const RebuildRequest& r) {
     const AppEnvironmentRec& env = AppEnvironment();
-    return env.connectionMode != 0 && env.hostName != "127.0.0.1";
+    if (env.connectionMode == 0 || env.hostName.empty()) return false;
+    return !r.fromSharedList || env.hostName != "127.0.0.1";
 }
 
 // The data-list row locked for the rebuild (client/server), and unlocked.
@@ -167,7 +172,7 @@ RebuildResult RebuildDataSet(const RebuildRequest& r) {
         } else {
             BackupRestoreJob job;
             job.kind = BackupRestoreKind::BackupAndRestore;
-            job.serviceManager = Remote() ? env.hostName + ":service_mgr" : "service_mgr";
+            job.serviceManager = ThroughServer(r) ? env.hostName + ":service_mgr" : "service_mgr";
             job.login = TDM::Login();
             job.source = job.target = r.fromSharedList ? copy : database;
             job.backupFile = backup;
