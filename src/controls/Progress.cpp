@@ -15,9 +15,9 @@ IProgressView* SetProgressView(IProgressView* view) {
 }
 
 ProgressScope::ProgressScope(std::string caption, std::string text, bool cancelButton)
-    : spec_{std::move(caption), std::move(text), cancelButton}, outer_(g_innermost) {
+    : look_{std::move(caption), std::move(text), cancelButton}, outer_(g_innermost) {
     g_innermost = this;
-    if (g_view) g_view->Show(spec_);
+    if (g_view) g_view->Show(look_);
 }
 
 ProgressScope::~ProgressScope() {
@@ -25,7 +25,7 @@ ProgressScope::~ProgressScope() {
 }
 
 void ProgressScope::SetText(const std::string& text) {
-    spec_.text = text;
+    look_.text = text;
     if (open_ && g_view && g_innermost == this) g_view->SetText(text);
 }
 
@@ -49,7 +49,7 @@ void ProgressScope::Close() {
     g_innermost = outer_;
     if (!g_view) return;
     if (g_innermost)
-        g_view->Show(g_innermost->spec_);
+        g_view->Show(g_innermost->look_);
     else
         g_view->Close();
 }

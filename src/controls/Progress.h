@@ -8,7 +8,7 @@
 
 namespace rendo {
 
-struct ProgressSpec {
+struct ProgressLook {
     std::string caption;  // UTF-8
     std::string text;     // UTF-8
     bool cancelButton = false;
@@ -19,7 +19,7 @@ public:
     virtual ~IProgressView() = default;
     // Shows the window (or, when shown, replaces its caption and text) and
     // returns once it is painted.
-    virtual void Show(const ProgressSpec& spec) = 0;
+    virtual void Show(const ProgressLook& look) = 0;
     virtual void SetText(const std::string& text) = 0;
     // Before an error message over the window: the busy indicator stops.
     virtual void StopAnimation() = 0;
@@ -48,7 +48,7 @@ public:
     void Close();
 
 private:
-    ProgressSpec spec_;
+    ProgressLook look_;
     ProgressScope* outer_;
     bool open_ = true;
 };

@@ -22,13 +22,13 @@ RecordingProgress::~RecordingProgress() {
     SetProgressView(previous_);
 }
 
-void RecordingProgress::Show(const ProgressSpec& spec) {
+void RecordingProgress::Show(const ProgressLook& look) {
     // A fresh window forgets an earlier cancel, as the real one does.
     if (!open_) cancel_ = false;
     open_ = true;
     animating_ = true;
-    captions_.push_back(spec.caption);
-    texts_.push_back(spec.text);
+    captions_.push_back(look.caption);
+    texts_.push_back(look.text);
 }
 
 void RecordingProgress::SetText(const std::string& text) {

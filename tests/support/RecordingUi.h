@@ -31,7 +31,7 @@ class RecordingProgress : public IProgressView {
 public:
     RecordingProgress();
     ~RecordingProgress() override;
-    void Show(const ProgressSpec& spec) override;
+    void Show(const ProgressLook& look) override;
     void SetText(const std::string& text) override;
     void StopAnimation() override { animating_ = false; }
     bool CancelRequested() override { return cancel_; }

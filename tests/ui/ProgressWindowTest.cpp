@@ -90,7 +90,7 @@ TEST_F(ProgressWindowTest, CancelButtonIsPolledAndAFreshWindowForgetsIt) {
 
 TEST_F(ProgressWindowTest, DestroyingTheViewGivesTheWindowBack) {
     auto view = std::make_unique<TxAnimeProgressDialog>(&parent_);
-    view->Show(ProgressSpec{"c", "t", false});
+    view->Show(ProgressLook{"c", "t", false});
     EXPECT_FALSE(parent_.isEnabled());
     view.reset();
     EXPECT_TRUE(parent_.isEnabled());

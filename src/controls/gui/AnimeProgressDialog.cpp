@@ -74,7 +74,7 @@ void TxAnimeProgressDialog::Build() {
     QObject::connect(cancel_, &QPushButton::clicked, [this] { cancelRequested_ = true; });
 }
 
-void TxAnimeProgressDialog::Show(const ProgressSpec& spec) {
+void TxAnimeProgressDialog::Show(const ProgressLook& look) {
     const bool fresh = !window_;
     if (fresh) {
         Build();
@@ -82,11 +82,11 @@ void TxAnimeProgressDialog::Show(const ProgressSpec& spec) {
         parent_ = owner_ ? owner_.data() : DialogOwner();
         if (parent_) parent_ = parent_->window();
     }
-    window_->setWindowTitle(QString::fromStdString(spec.caption));
-    label_->setText(QString::fromStdString(spec.text));
-    cancel_->setVisible(spec.cancelButton);
+    window_->setWindowTitle(QString::fromStdString(look.caption));
+    label_->setText(QString::fromStdString(look.text));
+    cancel_->setVisible(look.cancelButton);
     // Without the button the text stands in the middle.
-    label_->setGeometry(60, spec.cancelButton ? 24 : kHeight / 2 - 8, 300, 16);
+    label_->setGeometry(60, look.cancelButton ? 24 : kHeight / 2 - 8, 300, 16);
     if (fresh) {
         const bool overParent = parent_ && parent_->isVisible() && !parent_->geometry().isEmpty();
         if (overParent) {

@@ -25,7 +25,7 @@ public:
     TxAnimeProgressDialog(const TxAnimeProgressDialog&) = delete;
     TxAnimeProgressDialog& operator=(const TxAnimeProgressDialog&) = delete;
 
-    void Show(const ProgressSpec& spec) override;
+    void Show(const ProgressLook& look) override;
     void SetText(const std::string& text) override;
     void StopAnimation() override;
     // Lets pending events run first, so that a click on the button counts.
