@@ -45,11 +45,7 @@ protected:
         const std::string cmd = "isql-fb -q -user SYSDBA -i " + script.string() + " " +
                                 (dataRoot() / "data/qxaccdef.fdb").string() + " 2>&1";
         std::string out;
-        FILE* p = popen(cmd.c_str(), "r");
-        char buf[512];
-        size_t n;
-        while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-        pclose(p);
+        test::RunCommand(cmd, out);
         return std::stoll(out.substr(out.find_first_not_of(" \n")));
     }
 

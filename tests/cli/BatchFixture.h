@@ -2,10 +2,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -49,13 +46,7 @@ protected:
         const std::string cmd = env + wrapper + " " + std::string(RENDO_BIN_DIR) +
                                 "/orvane-rendo-batch " + args + " 2>&1 </dev/null";
         RunResult r;
-        FILE* p = popen(cmd.c_str(), "r");
-        if (!p) return r;
-        std::array<char, 4096> buf;
-        size_t n;
-        while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.output.append(buf.data(), n);
-        const int status = pclose(p);
-        r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.status = test::RunCommand(cmd, r.output);
         return r;
     }
 
@@ -72,11 +63,7 @@ protected:
     static std::string Xpath(const std::filesystem::path& file, const std::string& expr) {
         const std::string cmd = "xmllint --xpath '" + expr + "' " + file.string() + " 2>/dev/null";
         std::string out;
-        FILE* p = popen(cmd.c_str(), "r");
-        std::array<char, 4096> buf;
-        size_t n;
-        while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
-        pclose(p);
+        test::RunCommand(cmd, out);
         while (!out.empty() && out.back() == '\n') out.pop_back();
         return out;
     }

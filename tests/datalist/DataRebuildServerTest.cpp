@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "JournalSummary.h"
 #include "ServerDemoBooks.h"
 #include "datalist/DataSentakuController.h"
 #include "db/DataModule.h"
@@ -28,35 +29,8 @@ namespace fs = std::filesystem;
 const std::vector<std::string> kParams = {"SyoriType=3", "JyokenSet=1", "DataType=-13",
                                           "CodeType=0", "DataVerMajor=8"};
 
-// What a rebuild must keep: every journal line and its amounts.
-struct Journal {
-    std::int64_t lines = 0, deleted = 0, amount = 0, tax = 0, lastRec = 0;
-    bool operator==(const Journal&) const = default;
-};
-
-void PrintTo(const Journal& j, std::ostream* os) {
-    *os << j.lines << " lines (" << j.deleted << " deleted), amount " << j.amount << ", tax "
-        << j.tax << ", last " << j.lastRec;
-}
-
-Journal JournalOn(FbAttachment& db) {
-    FbTransaction tx(db, FbTransactionKind::ReadCommitted);
-    tx.Start();
-    Journal j;
-    {
-        FbStatement st(db, tx,
-                       "SELECT COUNT(*) AS N, SUM(IIF(DELFLG<>0,1,0)) AS D,"
-                       " CAST(SUM(KINGAKU*10000) AS BIGINT) AS K,"
-                       " CAST(SUM(ZEIGAKU*10000) AS BIGINT) AS Z, MAX(REC) AS R FROM SIWAKE");
-        st.Execute();
-        EXPECT_TRUE(st.Fetch());
-        j = {st.getInt64("N"), st.getInt64("D"), st.getInt64("K"), st.getInt64("Z"),
-             st.getInt64("R")};
-        st.Close();
-    }
-    tx.Commit();
-    return j;
-}
+using test::Journal;
+using test::JournalOn;
 
 class DataRebuildServerTest : public test::ServerDemoBooksTest {
 protected:

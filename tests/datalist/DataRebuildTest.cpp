@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "JournalSummary.h"
 #include "SyosaiBooks.h"
 #include "controls/Message.h"
 #include "datalist/DataSyosaiInfo.h"
@@ -24,37 +25,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// What a rebuild must keep: every journal line and its amounts.
-struct Journal {
-    std::int64_t lines = 0, deleted = 0, amount = 0, tax = 0, lastRec = 0;
-    bool operator==(const Journal&) const = default;
-};
-
-void PrintTo(const Journal& j, std::ostream* os) {
-    *os << j.lines << " lines (" << j.deleted << " deleted), amount " << j.amount << ", tax "
-        << j.tax << ", last " << j.lastRec;
-}
+using test::Journal;
 
 class DataRebuildTest : public test::SyosaiBooks {
 protected:
     Journal JournalOf(const std::string& folder) {
         FbAttachment db;
         db.Open((fs::path(folder) / "qxacc.fdb").string(), TDM::Login());
-        FbTransaction tx(db, FbTransactionKind::ReadCommitted);
-        tx.Start();
-        Journal j;
-        {
-            FbStatement st(db, tx,
-                           "SELECT COUNT(*) AS N, SUM(IIF(DELFLG<>0,1,0)) AS D,"
-                           " CAST(SUM(KINGAKU*10000) AS BIGINT) AS K,"
-                           " CAST(SUM(ZEIGAKU*10000) AS BIGINT) AS Z, MAX(REC) AS R FROM SIWAKE");
-            st.Execute();
-            EXPECT_TRUE(st.Fetch());
-            j = {st.getInt64("N"), st.getInt64("D"), st.getInt64("K"), st.getInt64("Z"),
-                 st.getInt64("R")};
-            st.Close();
-        }
-        tx.Commit();
+        const Journal j = test::JournalOn(db);
         db.Close();
         return j;
     }

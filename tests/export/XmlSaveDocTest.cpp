@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <memory>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -22,11 +21,8 @@ const std::string kKabushiki = "\x8a\x94\x8e\xae";
 const std::string kSo = "\x83\x5c";
 
 std::string Run(const std::string& command) {
-    std::unique_ptr<FILE, int (*)(FILE*)> p(popen(command.c_str(), "r"), pclose);
-    if (!p) throw std::runtime_error("popen failed");
     std::string out;
-    char buf[256];
-    while (size_t n = fread(buf, 1, sizeof buf, p.get())) out.append(buf, n);
+    if (test::RunCommand(command, out) < 0) throw std::runtime_error("cannot run: " + command);
     if (!out.empty() && out.back() == '\n') out.pop_back();
     return out;
 }

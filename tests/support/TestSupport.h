@@ -63,6 +63,10 @@ private:
     std::deque<bool> agreements_;
 };
 
+// Runs a shell command and collects what it writes on standard output; the
+// exit status, or -1 when it did not run or end normally.
+int RunCommand(const std::string& command, std::string& output);
+
 std::string ReadFileBytes(const std::filesystem::path& path);
 void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes);
 

@@ -3,16 +3,12 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -31,15 +27,9 @@ namespace rendo {
 
 // The batch program on the same books, with the same choices.
 inline int RunBatch(const std::string& args, std::string& output) {
-    const std::string cmd = "ORVANE_PASSWORD=Kanri10 " + std::string(RENDO_BIN_DIR) +
-                            "/orvane-rendo-batch " + args + " 2>&1 </dev/null";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return -1;
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) output.append(buf.data(), n);
-    const int status = pclose(p);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return test::RunCommand("ORVANE_PASSWORD=Kanri10 " + std::string(RENDO_BIN_DIR) +
+                                "/orvane-rendo-batch " + args + " 2>&1 </dev/null",
+                            output);
 }
 
 class WizardFixture : public ::testing::Test {
