@@ -23,10 +23,16 @@ void UpdateDataListFromInfo(const std::string& folder, const TDataInfomationRec&
     row.GROUPID = env.groupId;
     row.DATACODE = info.code;
     row.SHOUGOU = info.shougou;
+    TakeSummaryFacts(row, info);
+    row.PeriodText = PeriodTextOf(row.KISHU, row.KIMATU);
+    row.GASSAN = info.gassanKbn;
+    if (ctl.UpdateDataListRecord(row, false, true)) tx.Commit();
+}
+
+void TakeSummaryFacts(TDataListRec& row, const TDataInfomationRec& info) {
     row.NENDO = info.nendo;
     row.KISHU = datalist::SlashTextDay(info.kishu);
     row.KIMATU = datalist::SlashTextDay(info.kimatu);
-    row.PeriodText = PeriodTextOf(row.KISHU, row.KIMATU);
     row.DATATYPE = info.dataKbn;
     row.CODETYPE = info.codeKbn;
     row.TANTOU = info.tanto;
@@ -34,8 +40,6 @@ void UpdateDataListFromInfo(const std::string& folder, const TDataInfomationRec&
     row.VER_MINOR1 = info.versionMinor1;
     row.VER_MINOR2 = info.versionMinor2;
     row.VER_TEXT = info.versionName;
-    row.GASSAN = info.gassanKbn;
-    if (ctl.UpdateDataListRecord(row, false, true)) tx.Commit();
 }
 
 void InstallDataListUpdate(TDM& dm) {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "datalist/DataListRec.h"
 #include "db/DataInfomationRec.h"
 
 namespace rendo {
@@ -16,6 +17,10 @@ class TDM;
 // database's default transaction when the caller holds it, otherwise in one
 // of its own; database errors are reported by the data list.
 void UpdateDataListFromInfo(const std::string& folder, const TDataInfomationRec& info);
+
+// Copies the facts a data list row shows from a data set's summary: term,
+// fiscal year, data and code kind, person in charge and version.
+void TakeSummaryFacts(TDataListRec& row, const TDataInfomationRec& info);
 
 // Makes the data module update the data list on a close that asks for it
 // (its onDataListUpdate hook).

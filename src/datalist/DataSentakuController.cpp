@@ -34,20 +34,6 @@ std::string Joined(const std::vector<std::string>& lines) {
     return text;
 }
 
-TDataSentakuJyoken StoredJyoken(const TDataKensakuRec& r) {
-    TDataSentakuJyoken j;
-    j.DATATYPE = r.DATATYPE;
-    j.CODETYPE = r.CODETYPE;
-    j.codePrefix = r.DATACODE;
-    j.namePart = r.DATANAME;
-    j.TANTOU = r.TANTO;
-    j.verText = r.DATAVER;
-    j.verMode = r.verMode;
-    j.sortColumn = r.sortKey;
-    j.descending = r.descending;
-    return j;
-}
-
 bool SameText(const std::string& a, const std::string& b) {
     return datalist::UpperSjis(a) == datalist::UpperSjis(b);
 }
@@ -129,7 +115,7 @@ SentakuOpenResult TDataSentakuController::Open(const std::vector<std::string>& p
     }
     stored_ = ClearedKensakuRec(kKensakuSelection);
     SelectRecord(stored_);
-    jyoken_ = EffectiveJyoken(params_, StoredJyoken(stored_), stored_.JYOKENUSE == 1);
+    jyoken_ = EffectiveJyoken(params_, JyokenOf(stored_), stored_.JYOKENUSE == 1);
     if (jyoken_.sortColumn < 0 || jyoken_.sortColumn > 6) jyoken_.sortColumn = 0;
     autoShare_ = SysSettings().bits.autoSendSharedData != 0;
     previous_ = AppEnvironment().dataFolder;

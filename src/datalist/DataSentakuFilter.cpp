@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "datalist/DataKensakuJyoken.h"
 #include "datalist/DataSentakuListCtl.h"
 #include "datalist/DataSentakuListInternal.h"
 #include "text/TextRoutines.h"
@@ -67,6 +68,20 @@ TDataSentakuParams ParseSentakuParams(const std::string& text) {
         }
     }
     return p;
+}
+
+TDataSentakuJyoken JyokenOf(const TDataKensakuRec& r) {
+    TDataSentakuJyoken j;
+    j.DATATYPE = r.DATATYPE;
+    j.CODETYPE = r.CODETYPE;
+    j.codePrefix = r.DATACODE;
+    j.namePart = r.DATANAME;
+    j.TANTOU = r.TANTO;
+    j.verText = r.DATAVER;
+    j.verMode = r.verMode;
+    j.sortColumn = r.sortKey;
+    j.descending = r.descending;
+    return j;
 }
 
 TDataSentakuJyoken EffectiveJyoken(const TDataSentakuParams& params,

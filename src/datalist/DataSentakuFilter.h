@@ -11,6 +11,7 @@
 namespace rendo {
 
 class TDataSentakuListCtl;
+struct TDataKensakuRec;
 
 // Version condition modes.
 inline constexpr int kVerEqual = 0;  // "%d.%d" equal
@@ -42,6 +43,9 @@ struct TDataSentakuParams {
 // Throws std::out_of_range("処理タイプに範囲外の値が設定されました。") for a
 // processing type above 5.
 TDataSentakuParams ParseSentakuParams(const std::string& text);
+
+// The conditions and sort an operator keeps for a list (KENSAKUJYOKEN).
+TDataSentakuJyoken JyokenOf(const TDataKensakuRec& stored);
 
 // The conditions in force: with fixed conditions they replace the stored
 // ones but the stored sort stays; stored conditions not in use filter nothing.

@@ -8,6 +8,7 @@
 #include "controls/FileOps.h"
 #include "controls/Message.h"
 #include "controls/Progress.h"
+#include "datalist/DataListUpdate.h"
 #include "datalist/DataPathCheck.h"
 #include "datalist/DataSentakuListInternal.h"
 #include "db/DataInfomation.h"
@@ -64,15 +65,13 @@ bool UnderFolder(const std::string& path, const std::string& folder) {
     return path.compare(0, prefix.size(), prefix) == 0;
 }
 
+// The areas are filtered by the kept conditions with an exact version and
+// keep their own order.
 TDataSentakuJyoken Conditions(const TDataKensakuRec& r) {
-    TDataSentakuJyoken j;
-    j.DATATYPE = r.DATATYPE;
-    j.CODETYPE = r.CODETYPE;
-    j.codePrefix = r.DATACODE;
-    j.namePart = r.DATANAME;
-    j.TANTOU = r.TANTO;
-    j.verText = r.DATAVER;
+    TDataSentakuJyoken j = JyokenOf(r);
     j.verMode = kVerEqual;
+    j.sortColumn = 0;
+    j.descending = false;
     return j;
 }
 
@@ -181,17 +180,8 @@ void TServerSentakuController::CompleteArea(TDataListRec& row) {
         row.ENTTEXT = info.dataListName;
         row.SHOUGOU = info.shougou;
     }
-    row.NENDO = info.nendo;
+    TakeSummaryFacts(row, info);
     row.PeriodText = info.kishu + " ～ " + info.kimatu;
-    row.KISHU = datalist::SlashTextDay(info.kishu);
-    row.KIMATU = datalist::SlashTextDay(info.kimatu);
-    row.DATATYPE = info.dataKbn;
-    row.CODETYPE = info.codeKbn;
-    row.TANTOU = info.tanto;
-    row.VER_MAJOR = info.versionMajor;
-    row.VER_MINOR1 = info.versionMinor1;
-    row.VER_MINOR2 = info.versionMinor2;
-    row.VER_TEXT = info.versionName;
     row.UPDATE_LOCK = info.updateLock;
     if (row.GASSAN != kGassanChild) row.GASSAN = info.gassanKbn;
     row.DATALOCK = info.status == kDataStatusLocked && info.operatorCode != 0 ? 1 : 0;
