@@ -64,19 +64,21 @@ TLinkRoad::TLinkRoad(std::string programFilePath)
 TLinkRoad::~TLinkRoad() = default;
 
 bool TLinkRoad::Start(const std::vector<std::string>& args) {
-    return app_->AcquireInstance() && app_->CreateState(args) && app_->InitEnvironment() &&
-           (InstallHooks(), true);
+    return app_->AcquireInstance() && app_->CreateState(args) && Started();
 }
 
 bool TLinkRoad::Start(const TCommandLine& cmd) {
-    return app_->AcquireInstance() && app_->CreateStateFrom(cmd) && app_->InitEnvironment() &&
-           (InstallHooks(), true);
+    return app_->AcquireInstance() && app_->CreateStateFrom(cmd) && Started();
 }
 
-void TLinkRoad::InstallHooks() {
+// The environment, and the data module's hooks that record a data set's use
+// and keep its list row up to date.
+bool TLinkRoad::Started() {
+    if (!app_->InitEnvironment()) return false;
     TDM& dm = DM();
     InstallDataUseRecording(dm);
     InstallDataListUpdate(dm);
+    return true;
 }
 
 bool TLinkRoad::AfterLogon() {

@@ -117,7 +117,7 @@ public:
 
 private:
     SelectionOutcome OpenSelected();
-    void InstallHooks();
+    bool Started();
     void GiveUpDataSet();
 
     std::unique_ptr<StartupController> app_;

@@ -7,6 +7,7 @@
 #include "controls/gui/QtUi.h"
 #include "datalist/gui/DataSentakuBox.h"
 #include "db/SettingsRegistrySysDef.h"
+#include "db/gui/TBSDI.h"
 #include "text/Sjis.h"
 
 namespace rendo {
@@ -16,34 +17,26 @@ namespace {
 const char* const kJapaneseFaces[] = {"IPAPGothic", "IPAGothic", "Noto Sans CJK JP", "VL PGothic",
                                       "TakaoPGothic"};
 
-bool Installed(const QString& family) {
-    return QFontDatabase::families().contains(family, Qt::CaseInsensitive);
-}
-
 }  // namespace
 
 std::shared_ptr<QtUi> SetUpUi() {
+    const QStringList installed = QFontDatabase::families();
     for (const char* face : kJapaneseFaces) {
-        if (!Installed(QString::fromUtf8(face))) continue;
+        if (!installed.contains(QString::fromUtf8(face), Qt::CaseInsensitive)) continue;
         QFont font = QApplication::font();
         font.setFamily(QString::fromUtf8(face));
         QApplication::setFont(font);
         break;
     }
     SetFontInstalledCheck([](const std::string& sjisName) {
-        return Installed(QString::fromStdString(SjisToUtf8(sjisName)));
+        return TBSDI::FontInstalled(QString::fromStdString(SjisToUtf8(sjisName)));
     });
     RegisterDataSentakuBox();
     return InstallQtUi();
 }
 
 void ApplyOperatorFont() {
-    const TSysSettings& s = SysSettings();
-    if (!s.hasDialogFont) return;
-    QFont font = QApplication::font();
-    font.setFamily(QString::fromStdString(SjisToUtf8(s.dialogFont.name)));
-    if (s.dialogFont.size > 0) font.setPointSize(s.dialogFont.size);
-    QApplication::setFont(font);
+    if (SysSettings().hasDialogFont) QApplication::setFont(TBSDI::DialogFont());
 }
 
 }  // namespace rendo

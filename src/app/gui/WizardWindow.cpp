@@ -245,8 +245,8 @@ void WizardWindow::OnNextClicking(bool* allow) {
         else
             SetUpPeriod();
     } else if (page == "page3") {
+        // The tax choice reached the road as it was made.
         road_.SetEndSlot(panel_->EndSlot());
-        road_.SetTaxMode(taxExclusive_->isChecked() ? 1 : 0);
         move = road_.LeavePeriodPage();
         if (road_.parentMode()) ShowSummary();
     } else if (page == "page4") {

@@ -36,14 +36,10 @@ std::string ToSjis(const QString& text) {
     return Utf8ToSjis(text.toStdString());
 }
 
-bool FontInstalled(const QString& family) {
-    return !family.isEmpty() && QFontDatabase::families().contains(family, Qt::CaseInsensitive);
-}
-
 // The base font's size and the operator's: the dialog grows by their ratio.
 int DialogFontSize() {
     const TSysSettings& s = SysSettings();
-    if (s.hasDialogFont && s.dialogFont.size > 0 && FontInstalled(ToQt(s.dialogFont.name))) {
+    if (s.hasDialogFont && s.dialogFont.size > 0 && TBSDI::FontInstalled(ToQt(s.dialogFont.name))) {
         return s.dialogFont.size;
     }
     return kBaseFontSize;
@@ -92,6 +88,10 @@ QString TBSDI::HintOf(const QWidget* control) {
 void TBSDI::ShowFocusHint(const QWidget* control, QLabel* target) {
     if (!control || !target) return;
     target->setText(QString::fromStdString(HintAreaText(HintOf(control).toStdString())));
+}
+
+bool TBSDI::FontInstalled(const QString& family) {
+    return !family.isEmpty() && QFontDatabase::families().contains(family, Qt::CaseInsensitive);
 }
 
 QFont TBSDI::DialogFont() {

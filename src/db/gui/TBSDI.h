@@ -65,6 +65,8 @@ public:
     // The operator's dialog font when it is installed here, else a Japanese
     // font of the base size.
     static QFont DialogFont();
+    // Whether a font family is installed here.
+    static bool FontInstalled(const QString& family);
 
     // Lets a field take only single-byte input: no input method.
     static void SetInputMethodOff(QWidget* field);
