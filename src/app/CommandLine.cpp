@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "text/TextRoutines.h"
+#include "platform/Path.h"
 
 namespace rendo {
 namespace {
@@ -35,7 +35,7 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args, TComman
         return CommandLineResult::NotANumber;
     }
     out.linkFilePath = a.substr(at[2] + 1);
-    if (TrimWide(out.linkFilePath).empty()) {
+    if (BlankPath(out.linkFilePath)) {
         out = TCommandLine{};
         return CommandLineResult::WrongArgumentCount;
     }

@@ -12,6 +12,7 @@
 #include "export/UtiwakesyoDataExport.h"
 #include "platform/NamedMutex.h"
 #include "platform/ParentProgram.h"
+#include "platform/Path.h"
 #include "text/Sjis.h"
 #include "text/TextRoutines.h"
 
@@ -70,7 +71,7 @@ bool StartupController::CreateState(const std::vector<std::string>& args) {
 
 bool StartupController::CreateStateFrom(const TCommandLine& cmd) {
     cmd_ = TCommandLine{};
-    if (cmd.parentMode && TrimWide(cmd.linkFilePath).empty()) {
+    if (cmd.parentMode && BlankPath(cmd.linkFilePath)) {
         ShowWrongArgument();
         return false;
     }

@@ -26,11 +26,30 @@ void Fail(const std::string& text) {
     ShowMessage(text, MsgType::Error, Btn::Ok);
 }
 
+// A cell on one line: a control character (a line break or a tab in a list
+// name, say) would split the row or shift its columns, so it prints as a blank.
+std::string OneLineCell(const std::string& cell) {
+    std::string out;
+    out.reserve(cell.size());
+    for (std::size_t i = 0; i < cell.size(); ++i) {
+        const auto c = static_cast<unsigned char>(cell[i]);
+        // U+0080..U+009F, the C1 controls, are C2 80..C2 9F in UTF-8.
+        if (c == 0xC2 && i + 1 < cell.size() &&
+            (static_cast<unsigned char>(cell[i + 1]) & 0xE0) == 0x80) {
+            out += ' ';
+            ++i;
+        } else {
+            out += c < 0x20 || c == 0x7F ? ' ' : cell[i];
+        }
+    }
+    return out;
+}
+
 // One row of the selection grid as its visible columns, tab-separated, UTF-8.
 std::string ListLine(const TDataListRec& r, bool child, int connectionMode) {
     const SentakuCells cells = SentakuCellTexts(r, child, connectionMode);
-    std::string line = cells[0];
-    for (size_t i = 1; i < cells.size(); ++i) line += '\t' + cells[i];
+    std::string line = OneLineCell(cells[0]);
+    for (size_t i = 1; i < cells.size(); ++i) line += '\t' + OneLineCell(cells[i]);
     return line;
 }
 
@@ -111,7 +130,7 @@ private:
         const bool parentMode = road_.parentMode();
         std::string out = o_.outFile;
         if (!parentMode && out.empty()) out = road_.exporter().linkFilePath;
-        if (!parentMode && TrimOut(out).empty()) {
+        if (!parentMode && BlankPath(out)) {
             Fail("中間ﾌｧｲﾙが指定されていません。\r指定してから[次へ]をｸﾘｯｸしてください。\r");
             return;
         }
@@ -153,11 +172,6 @@ private:
                 Fail("データの状態をクリアできませんでした。\r" + folder);
                 return;
         }
-    }
-
-    static std::string TrimOut(const std::string& s) {
-        const auto b = s.find_first_not_of(" \t");
-        return b == std::string::npos ? std::string() : s.substr(b);
     }
 
     bool Logon(const std::function<std::string()>& password) {

@@ -10,12 +10,25 @@ namespace rendo {
 
 namespace {
 
-bool WriteLock(TDataSentakuListCtl& list, TDataListRec& row, int value) {
-    const int before = row.DATALOCK;
-    row.DATALOCK = value;
-    if (list.UpdateDataListRecord(row, false, true)) return true;
-    row.DATALOCK = before;
-    return false;
+// The row shows the lock it read; the write only lands while the list still
+// holds what the decision was taken on.
+LockToggle WriteLock(TDataSentakuListCtl& list, TDataListRec& row, int from, int to,
+                     LockToggle done) {
+    switch (list.ChangeDataLock(row, from, to, true)) {
+        case LockWrite::Written:
+            return done;
+        case LockWrite::Failed:
+            return LockToggle::Failed;
+        case LockWrite::Lost:
+            break;
+    }
+    // Somebody else changed the lock between our look and our write.
+    TDataInfomationRec holder;
+    TDataInfomation info;
+    info.connectionMode = AppEnvironment().connectionMode;
+    info.ReadDataInfo(row.DataFolder, holder);
+    ShowDataStatusBox(kLockBoxCaption, SjisToUtf8(row.DataFolder), holder, kLockHeldByOther);
+    return LockToggle::Refused;
 }
 
 }  // namespace
@@ -33,6 +46,7 @@ LockToggle ToggleDataLock(TDataSentakuListCtl& list, TDataListRec& row) {
         info.ReadDataInfo(folder, holder);
     }
     const std::string path = SjisToUtf8(folder);
+    const int me = PlainOperatorCode(AppEnvironment().operatorCode);
     if (state == kDataStatusLocked) {
         if (holder.operatorCode != AppEnvironment().operatorCode) {
             ShowDataStatusBox(kLockBoxCaption, path, holder, kLockHeldByOther);
@@ -40,11 +54,10 @@ LockToggle ToggleDataLock(TDataSentakuListCtl& list, TDataListRec& row) {
         }
         // Held by this operator: released, unless the row did not show it.
         if (row.DATALOCK == 0) {
-            return WriteLock(list, row, PlainOperatorCode(holder.operatorCode))
-                       ? LockToggle::Locked
-                       : LockToggle::Failed;
+            row.DATALOCK = me;
+            return LockToggle::Locked;
         }
-        return WriteLock(list, row, 0) ? LockToggle::Released : LockToggle::Failed;
+        return WriteLock(list, row, me, 0, LockToggle::Released);
     }
     if (state != kDataStatusFree) {
         ShowDataStatusBox("選択データの状態", path, holder,
@@ -52,11 +65,11 @@ LockToggle ToggleDataLock(TDataSentakuListCtl& list, TDataListRec& row) {
         return LockToggle::Refused;
     }
     // Free: a row still showing a lock released elsewhere just follows.
-    if (row.DATALOCK != 0)
-        return WriteLock(list, row, 0) ? LockToggle::Released : LockToggle::Failed;
-    return WriteLock(list, row, PlainOperatorCode(AppEnvironment().operatorCode))
-               ? LockToggle::Locked
-               : LockToggle::Failed;
+    if (row.DATALOCK != 0) {
+        row.DATALOCK = 0;
+        return LockToggle::Released;
+    }
+    return WriteLock(list, row, 0, me, LockToggle::Locked);
 }
 
 LockToggle TDataSentakuController::ToggleLock(int index) {

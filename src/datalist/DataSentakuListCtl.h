@@ -27,6 +27,12 @@ struct TSharePath {
     std::int32_t KYOYULOCK = 0;
 };
 
+enum class LockWrite {
+    Written,  // the list held `from` and now holds `to`
+    Lost,     // the list no longer held `from`: somebody else was first
+    Failed,   // a database error (reported when asked to)
+};
+
 class TDataSentakuListCtl {
 public:
     TDataSentakuListCtl();
@@ -57,6 +63,10 @@ public:
     bool InsertDataListRecord(TDataListRec& rec, bool report);
     bool UpdateDataListRecord(const TDataListRec& rec, bool withNames, bool report);
     bool DeleteDataListRecord(const TDataListRec& rec, bool report);
+    // Moves the row's DATALOCK from `from` to `to` only while the list still
+    // holds `from`, so that two operators toggling one lock never both win.
+    // rec.DATALOCK follows a written change.
+    LockWrite ChangeDataLock(TDataListRec& rec, int from, int to, bool report);
     bool GetDataListChildRecord(TDataSentakuRec& rec, bool report);
     bool UpdateDataListChildRecord(const TDataListRec& rec, bool withNames, bool report);
     bool DeleteDataListChildRecord(const TDataListRec& rec, bool report);

@@ -72,6 +72,34 @@ bool TDataSentakuListCtl::UpdateDataListRecord(const TDataListRec& rec, bool wit
     });
 }
 
+LockWrite TDataSentakuListCtl::ChangeDataLock(TDataListRec& rec, int from, int to, bool report) {
+    if (serverListMode || rec.REC == 0) return LockWrite::Failed;
+    bool written = false;
+    const bool ok =
+        Guarded("UpdateDataListRecord", "データリストの更新に失敗しました。", report, [&] {
+            TxScope tx(DM().IBTransactionDEF);
+            FbStatement st = Statement("UPDATE " + TableName() +
+                                       " SET DATALOCK=:TOLOCK WHERE (REC=:REC) AND "
+                                       "(COALESCE(DATALOCK,0)=:FROMLOCK)" +
+                                       PlaceCondition());
+            BindPlace(st);
+            st.SetInt32("TOLOCK", to);
+            st.SetInt32("REC", rec.REC);
+            st.SetInt32("FROMLOCK", from);
+            st.Execute();
+            written = st.AffectedRows() == 1;
+            if (!written) return;  // nothing changed: the transaction ends empty
+            TDataListRec changed = rec;
+            changed.DATALOCK = to;
+            if (changed.NETDRIVE == 1) UpdateServerDataListRecord(changed, false, false);
+            tx.Commit();
+        });
+    if (!ok) return LockWrite::Failed;
+    if (!written) return LockWrite::Lost;
+    rec.DATALOCK = to;
+    return LockWrite::Written;
+}
+
 bool TDataSentakuListCtl::DeleteDataListRecord(const TDataListRec& rec, bool report) {
     if (serverListMode) return true;
     if (IsBlankText(rec.PASNAME)) return false;

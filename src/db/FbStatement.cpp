@@ -393,6 +393,13 @@ void FbStatement::Execute() {
     if (inMeta) inMeta->release();
 }
 
+std::uint64_t FbStatement::AffectedRows() {
+    Impl& m = *impl_;
+    if (!m.statement) return 0;
+    fb::Status status;
+    return m.statement->getAffectedRecords(&status);
+}
+
 bool FbStatement::Fetch() {
     Impl& m = *impl_;
     if (m.pendingRow) {

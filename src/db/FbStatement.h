@@ -53,6 +53,8 @@ public:
     bool Fetch();
     // Closes an open cursor. Throws EFbError.
     void Close();
+    // The rows the last insert, update or delete touched. Throws EFbError.
+    std::uint64_t AffectedRows();
 
     // Column metadata, valid once prepared. Names are the server's (aliases).
     int columnCount() const;

@@ -4,7 +4,9 @@
 
 namespace rendo {
 namespace {
-bool IsDelim(char c) { return c == '\\' || c == '/'; }
+bool IsDelim(char c) {
+    return c == '\\' || c == '/';
+}
 }  // namespace
 
 std::string NativePath(std::string_view path) {
@@ -90,6 +92,23 @@ std::string ShareOf(std::string_view path) {
 bool IsShareRoot(std::string_view path) {
     const size_t n = ShareLength(path);
     return n > 0 && OnlySeparators(path.substr(n));
+}
+
+bool BlankPath(std::string_view path) {
+    // The full-width space in UTF-8 and in Shift_JIS (a parent program on
+    // a Japanese system may pass its code page).
+    constexpr std::string_view kWideSpaces[] = {"\xE3\x80\x80", "\x81\x40"};
+    for (std::size_t at = 0; at < path.size();) {
+        const std::string_view rest = path.substr(at);
+        if (rest.starts_with(kWideSpaces[0]) || rest.starts_with(kWideSpaces[1])) {
+            at += rest.starts_with(kWideSpaces[0]) ? kWideSpaces[0].size() : kWideSpaces[1].size();
+        } else if (static_cast<unsigned char>(path[at]) <= ' ' || path[at] == '\x7F') {
+            ++at;
+        } else {
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace rendo

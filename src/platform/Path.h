@@ -26,6 +26,10 @@ std::string ExtractFolder(std::string_view path);
 // The last part of a path.
 std::string ExtractFileName(std::string_view path);
 
+// A path of nothing but blanks: ASCII blanks and control bytes, and the
+// full-width space as UTF-8 (the native form of a command line) or Shift_JIS.
+bool BlankPath(std::string_view path);
+
 // A path that is only the root of a drive: "/" in any spelling ("//",
 // "/tmp/..") and the drive-letter forms "X:" and "X:\" the accounting
 // product writes.

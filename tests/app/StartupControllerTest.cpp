@@ -62,6 +62,9 @@ TEST_F(StartupControllerTest, RefusesBadCommandLines) {
         {"1,2,3"},
         {"1,2,3,"},
         {"1,2,3,   "},
+        {"1,2,3,\xE3\x80\x80\xE3\x80\x80"},  // full-width spaces
+        {"1,2,3, \t\xE3\x80\x80 "},
+        {"1,2,3,\x81\x40"},  // a full-width space in Shift_JIS
         {""},
     };
     for (const auto& args : cases) {

@@ -140,10 +140,23 @@ TEST_F(BatchFaultsTest, APathWithCommasIsTakenWhole) {
     EXPECT_TRUE(fs::is_regular_file(file));
     EXPECT_FALSE(fs::exists(out / "a"));
 
-    // A parent that hands over no path is refused, as any wrong argument.
-    const RunResult none = Run("Kanri10", RunArgs("0002") + " --link-kind 3");
-    EXPECT_EQ(none.status, 2) << none.output;
-    EXPECT_NE(none.output.find("不正な引数が渡されました。"), std::string::npos) << none.output;
+    // A parent that hands over no path, or only blanks, is refused as any
+    // wrong argument; without a link kind a blank --out is no file either.
+    struct Case {
+        const char* args;
+        const char* message;
+    };
+    const Case blank[] = {
+        {" --link-kind 3", "不正な引数が渡されました。"},
+        {" --link-kind 3 --out '\u3000\u3000'", "不正な引数が渡されました。"},
+        {" --link-kind 3 --out ' \u3000 '", "不正な引数が渡されました。"},
+        {" --out '\u3000\u3000'", "中間ﾌｧｲﾙが指定されていません。"},
+    };
+    for (const Case& c : blank) {
+        const RunResult none = Run("Kanri10", RunArgs("0002") + c.args);
+        EXPECT_EQ(none.status, 2) << c.args << "\n" << none.output;
+        EXPECT_NE(none.output.find(c.message), std::string::npos) << c.args << "\n" << none.output;
+    }
 }
 
 // Forty pages of the company database overwritten: the run fails, writes

@@ -135,7 +135,8 @@ TEST_F(BatchRoadTest, ListShowsTheDataSetsTheWizardCanLink) {
     const auto rows = ListRows(r.output);
     for (const auto& row : rows) ASSERT_EQ(row.size(), 8u) << r.output;
     const std::vector<std::string> expected = {
-        "1", "2", "3", "4", "7", "8", "+01 みなと物産株式会社", "+02 みなと運輸株式会社", "9", "11"};
+        "1", "2", "3", "4", "7", "8", "+01 みなと物産株式会社", "+02 みなと運輸株式会社",
+        "9", "11"};
     EXPECT_EQ(RowKeys(rows), expected) << r.output;
 
     const auto& first = rows.at(0);
@@ -145,6 +146,22 @@ TEST_F(BatchRoadTest, ListShowsTheDataSetsTheWizardCanLink) {
     EXPECT_EQ(first[5], "~/0001");
     EXPECT_EQ(first[7], "");
     EXPECT_EQ(RowOf(rows, "9")[7], "共有") << "slot 9 is kept on the shared server";
+}
+
+// A list name is whatever another program stored: its line breaks and tabs
+// must neither split a row nor shift its columns.
+TEST_F(BatchRoadTest, ListKeepsEveryRowOnOneLineOfItsColumns) {
+    ExecSystem(
+        "UPDATE DATALIST SET ENTTEXT = 'A' || ASCII_CHAR(13) || ASCII_CHAR(10) || 'B' || "
+        "ASCII_CHAR(9) || 'C' || ASCII_CHAR(127), SHOUGOU = 'X' || ASCII_CHAR(10) || 'Y' "
+        "WHERE REC = 1;");
+    const RunResult r = Run("Kanri10", "--operator 10 --list");
+    ASSERT_EQ(r.status, 0) << r.output;
+    const auto rows = ListRows(r.output);
+    for (const auto& row : rows) ASSERT_EQ(row.size(), 8u) << r.output;
+    const std::string name = RowOf(rows, "1").at(2);
+    EXPECT_EQ(name.find_first_of("\r\n\t\x7F"), std::string::npos) << name;
+    EXPECT_TRUE(name == "A  B C " || name == "X Y") << name;
 }
 
 TEST_F(BatchRoadTest, ListFollowsTheSortKeyAndDirection) {

@@ -128,6 +128,38 @@ TEST_F(DataLockToggleTest, ADataSetOfANumberedPlaceIsLockedInItsList) {
     EXPECT_TRUE(messages_.texts().empty());
 }
 
+// Two operators deciding on the same look at a lock: the write lands only
+// while the list still holds what was looked at, so the second one loses
+// instead of overwriting the first one's lock.
+TEST_F(DataLockToggleTest, ALockChangesOnlyFromWhatWasSeen) {
+    struct Case {
+        int listHolds, from, to;
+        LockWrite result;
+        int after;
+    };
+    const Case cases[] = {
+        {0, 0, 10, LockWrite::Written, 10},  // free, taken
+        {20, 0, 10, LockWrite::Lost, 20},    // taken by 20 meanwhile
+        {10, 10, 0, LockWrite::Written, 0},  // released by its holder
+        {20, 10, 0, LockWrite::Lost, 20},    // 20's lock is never released by 10
+    };
+    TDataSentakuListCtl list;
+    list.connectionMode = 1;
+    TDataSentakuController c;
+    ASSERT_EQ(c.Open(kParams), SentakuOpenResult::Loaded);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::to_string(k.listHolds) + ": " + std::to_string(k.from) + " -> " +
+                     std::to_string(k.to));
+        Exec({"UPDATE DATALIST SET DATALOCK=" + std::to_string(k.listHolds) + " WHERE REC=1"});
+        TDataListRec row = c.Row(IndexOf(c, 1));
+        row.DATALOCK = k.from;
+        EXPECT_EQ(list.ChangeDataLock(row, k.from, k.to, true), k.result);
+        EXPECT_EQ(ListLock("DATALIST", 1), k.after);
+        EXPECT_EQ(row.DATALOCK, k.result == LockWrite::Written ? k.to : k.from);
+    }
+    EXPECT_TRUE(messages_.texts().empty());
+}
+
 // Only a free data set is locked: one in use elsewhere is refused with its
 // state.
 TEST_F(DataLockToggleTest, ADataSetInUseIsNotLocked) {
