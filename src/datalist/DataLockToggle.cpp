@@ -27,6 +27,8 @@ LockToggle WriteLock(TDataSentakuListCtl& list, TDataListRec& row, int from, int
     TDataInfomation info;
     info.connectionMode = AppEnvironment().connectionMode;
     info.ReadDataInfo(row.DataFolder, holder);
+    // The row follows the list, as it would after a reload.
+    row.DATALOCK = holder.status == kDataStatusLocked ? PlainOperatorCode(holder.operatorCode) : 0;
     ShowDataStatusBox(kLockBoxCaption, SjisToUtf8(row.DataFolder), holder, kLockHeldByOther);
     return LockToggle::Refused;
 }

@@ -78,14 +78,16 @@ LockWrite TDataSentakuListCtl::ChangeDataLock(TDataListRec& rec, int from, int t
     const bool ok =
         Guarded("UpdateDataListRecord", "データリストの更新に失敗しました。", report, [&] {
             TxScope tx(DM().IBTransactionDEF);
-            FbStatement st = Statement("UPDATE " + TableName() +
-                                       " SET DATALOCK=:TOLOCK WHERE (REC=:REC) AND "
-                                       "(COALESCE(DATALOCK,0)=:FROMLOCK)" +
-                                       PlaceCondition());
+            FbStatement st =
+                Statement("UPDATE " + TableName() +
+                          " SET DATALOCK=:TOLOCK WHERE (REC=:REC) AND (GROUPID=:GROUPID) AND "
+                          "(COALESCE(DATALOCK,0)=:FROMLOCK)" +
+                          PlaceCondition());
             BindPlace(st);
             st.SetInt32("TOLOCK", to);
             st.SetInt32("REC", rec.REC);
             st.SetInt32("FROMLOCK", from);
+            st.SetInt32("GROUPID", GroupId());
             st.Execute();
             written = st.AffectedRows() == 1;
             if (!written) return;  // nothing changed: the transaction ends empty
