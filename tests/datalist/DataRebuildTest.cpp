@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -37,19 +39,35 @@ namespace fs = std::filesystem;
 
 using test::Journal;
 
+Journal JournalOfFile(const fs::path& database) {
+    FbAttachment db;
+    db.Open(database.string(), TDM::Login());
+    const Journal j = test::JournalOn(db);
+    db.Close();
+    return j;
+}
+
+// The engine's validation finds nothing wrong.
+bool Validates(const fs::path& database) {
+    FbService service;
+    service.Attach("service_mgr", TDM::Login());
+    return service.ValidateDatabase(database.string()).intact;
+}
+
+// Nothing of the rebuild is left behind.
+void ExpectNoLeftovers(const std::string& folder) {
+    for (const char* name : {"qxacc.fd_", "qxacc.fdn", "qxacc.rb_"})
+        EXPECT_FALSE(fs::exists(fs::path(folder) / name)) << name;
+    const fs::path temp = AppEnvironment().tempFolder;
+    for (const char* name : {"qxacc.fb_", "qxacc.fbk", "qxacc.fdb", "qxacc.ini"})
+        EXPECT_FALSE(fs::exists(temp / name)) << name;
+}
+
 class DataRebuildTest : public test::SyosaiBooks {
 protected:
     Journal JournalOf(const std::string& folder) {
         return JournalOfFile(fs::path(folder) / "qxacc.fdb");
     }
-    Journal JournalOfFile(const fs::path& database) {
-        FbAttachment db;
-        db.Open(database.string(), TDM::Login());
-        const Journal j = test::JournalOn(db);
-        db.Close();
-        return j;
-    }
-
     // The details of a row as the selection opens them.
     TDataSyosaiInfo Details(const char* slot) {
         TDataSentakuListCtl list;
@@ -59,22 +77,6 @@ protected:
         TDataSyosaiInfo d;
         d.Open(SelectionDetailsParams(list, row));
         return d;
-    }
-
-    // The engine's validation finds nothing wrong.
-    static bool Validates(const fs::path& database) {
-        FbService service;
-        service.Attach("service_mgr", TDM::Login());
-        return service.ValidateDatabase(database.string()).intact;
-    }
-
-    // Nothing of the rebuild is left behind.
-    void ExpectNoLeftovers(const std::string& folder) {
-        for (const char* name : {"qxacc.fd_", "qxacc.fdn", "qxacc.rb_"})
-            EXPECT_FALSE(fs::exists(fs::path(folder) / name)) << name;
-        const fs::path temp = AppEnvironment().tempFolder;
-        for (const char* name : {"qxacc.fb_", "qxacc.fbk", "qxacc.fdb", "qxacc.ini"})
-            EXPECT_FALSE(fs::exists(temp / name)) << name;
     }
 
     test::RecordingProgress progress_;
@@ -199,11 +201,10 @@ TEST_F(DataRebuildTest, ADamagedDataSetIsWarnedOfAndADeclinedRebuildTouchesNothi
     EXPECT_EQ(ReadInfo(folder).status, 10);
 }
 
-// The child's side: the books of the parent, rebuilt and killed at a step.
-TEST(DataRebuildChild, DISABLED_KilledAt) {
-    const std::string root = test::ChildVar("ROOT");
-    if (root.empty()) GTEST_SKIP() << "run by the kill tests only";
-    const fs::path home = fs::path(root) / "norvel" / "vadadorozor";
+// The books under root (a common application-data folder) as this process's,
+// the administrator logged on, in stand-alone mode.
+void UseBooks(const fs::path& root) {
+    const fs::path home = root / "norvel" / "vadadorozor";
     AppEnvironmentRec& env = AppEnvironment();
     env = AppEnvironmentRec{};
     env.groupId = 10000;
@@ -215,7 +216,16 @@ TEST(DataRebuildChild, DISABLED_KilledAt) {
     env.dbUser = login.user;
     env.dbPassword = login.password;
     env.operatorCode = 100000010;
+    fs::create_directories(env.logFolder);
+    fs::create_directories(env.tempFolder);
     DM().IBDatabaseDEF.Open((home / "data" / "qxaccdef.fdb").string(), login);
+}
+
+// The child's side: the books of the parent, rebuilt and killed at a step.
+TEST(DataRebuildChild, DISABLED_KilledAt) {
+    const std::string root = test::ChildVar("ROOT");
+    if (root.empty()) GTEST_SKIP() << "run by the kill tests only";
+    UseBooks(root);
     test::RecordingMessenger messages;
     test::RecordingProgress progress;
     messages.setNextAnswer(mrOk);
@@ -231,44 +241,78 @@ const BackupRestoreStep kKillSteps[] = {
     BackupRestoreStep::Restored,  BackupRestoreStep::Validated, BackupRestoreStep::InPlace,
 };
 
-// Killed at any step, the books stay whole; the next selection of the data
-// set tells of it and cleans up, and a rebuild done again keeps the books.
-TEST_F(DataRebuildTest, ARebuildKilledAtAnyStepNeverCostsTheBooks) {
-    const std::string folder = Slot("0002");
+// Kills a rebuild of the data set in folder (of the books under root) at
+// every step; after each the books must be whole, the next selection must
+// settle what is left, and a rebuild done again must keep the books. With
+// figures, every journal summary is printed.
+void KillAtEveryStep(const fs::path& root, const std::string& folder, bool figures) {
     const fs::path database = fs::path(folder) / "qxacc.fdb";
-    const Journal before = JournalOf(folder);
+    test::RecordingMessenger messages;
+    test::RecordingProgress progress;
+    const Journal before = JournalOfFile(database);
+    if (figures) std::printf("before: %s\n", testing::PrintToString(before).c_str());
     for (const BackupRestoreStep step : kKillSteps) {
         SCOPED_TRACE(test::StepName(step));
-        messages_.clear();
+        messages.clear();
         // One engine of this kind opens a database at a time.
         FbAttachment& def = DM().IBDatabaseDEF;
         const std::string defPath = def.database();
         def.Close();
         const int signal = test::RunChildTest("DataRebuildChild.DISABLED_KilledAt",
-                                              {{"ROOT", root_.path().string()},
+                                              {{"ROOT", root.string()},
                                                {"FOLDER", folder},
                                                {"STEP", std::to_string(static_cast<int>(step))}});
         def.Open(defPath, TDM::Login());
         ASSERT_EQ(signal, SIGKILL);
         EXPECT_TRUE(Validates(database));
-        EXPECT_EQ(JournalOf(folder), before);
+        const Journal killed = JournalOfFile(database);
+        EXPECT_EQ(killed, before);
 
         // The next selection.
-        messages_.setNextAnswer(mrYes);
+        messages.setNextAnswer(mrYes);
         EXPECT_EQ(CheckDataPath(folder), PathCheck::Usable);
-        EXPECT_TRUE(messages_.shown("前回のデータの再構築は途中で中断されています。"));
-        EXPECT_EQ(JournalOf(folder), before);
+        EXPECT_TRUE(messages.shown("前回のデータの再構築は途中で中断されています。"));
+        const Journal settled = JournalOfFile(database);
+        EXPECT_EQ(settled, before);
         ExpectNoLeftovers(folder);
 
-        messages_.clear();
-        TDataSyosaiInfo d = Details("0002");
-        messages_.setNextAnswer(mrOk);
-        EXPECT_EQ(d.Rebuild(), RebuildResult::Rebuilt);
-        EXPECT_TRUE(messages_.shown(kRebuildDone));
-        EXPECT_EQ(JournalOf(folder), before);
+        messages.clear();
+        RebuildRequest r;
+        r.folder = folder;
+        messages.setNextAnswer(mrOk);
+        EXPECT_EQ(RebuildDataSet(r), RebuildResult::Rebuilt);
+        EXPECT_TRUE(messages.shown(kRebuildDone));
+        const Journal again = JournalOfFile(database);
+        EXPECT_EQ(again, before);
         EXPECT_TRUE(Validates(database));
         ExpectNoLeftovers(folder);
+        if (figures)
+            std::printf("killed %s: after the kill %s; settled %s; rebuilt again %s\n",
+                        test::StepName(step), testing::PrintToString(killed).c_str(),
+                        testing::PrintToString(settled).c_str(),
+                        testing::PrintToString(again).c_str());
     }
+}
+
+// Killed at any step, the books stay whole; the next selection of the data
+// set tells of it and cleans up, and a rebuild done again keeps the books.
+TEST_F(DataRebuildTest, ARebuildKilledAtAnyStepNeverCostsTheBooks) {
+    KillAtEveryStep(root_.path(), Slot("0002"), false);
+}
+
+// The same by hand on other books, e.g. a copy of the large demo data set:
+//   REBUILD_BOOKS=<common application-data folder> REBUILD_SLOT=0010
+//   test_datalist --gtest_also_run_disabled_tests
+//                 --gtest_filter=DataRebuildByHand.DISABLED_KilledAtEveryStep
+TEST(DataRebuildByHand, DISABLED_KilledAtEveryStep) {
+    const char* root = std::getenv("REBUILD_BOOKS");
+    const char* slot = std::getenv("REBUILD_SLOT");
+    if (!root || !slot) GTEST_SKIP() << "REBUILD_BOOKS and REBUILD_SLOT name the books";
+    ProductInfo() = TAppInfoRec{};
+    SysSettings() = TSysSettings{};
+    UseBooks(root);
+    KillAtEveryStep(root, (fs::path(root) / "norvel" / "vadadorozor" / "data" / slot).string(),
+                    true);
 }
 
 struct CopyLeftCase {
