@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "controls/Message.h"
+#include "datalist/RebuildLeftovers.h"
 #include "db/DataInfomation.h"
 #include "db/DataInfomationFile.h"
 #include "db/DataModule.h"
@@ -109,6 +110,8 @@ PathCheck CheckDataPath(const std::string& path) {
                     Btn::Ok);
         return PathCheck::Refused;
     }
+    // An interrupted rebuild is settled before anything of the data set is read.
+    if (CheckRebuildLeftovers(path) == LeftoverCheck::Refused) return PathCheck::Refused;
     const int status = CheckDataUsage(path, true);
     if (status == 0) return PathCheck::Refused;
     if (status == 10) return PathCheck::Damaged;

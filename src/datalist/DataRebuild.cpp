@@ -1,11 +1,20 @@
 #include "datalist/DataRebuild.h"
 
 #include <chrono>
+#include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <stdexcept>
+#include <system_error>
 #include <thread>
+#include <utility>
 
 #include "controls/Message.h"
 #include "controls/Progress.h"
+#include "datalist/RebuildFiles.h"
+#include "datalist/RebuildLeftovers.h"
+#include "datalist/RebuildMarker.h"
 #include "db/DataInfomation.h"
 #include "db/DataModule.h"
 #include "db/DbErrorReport.h"
@@ -14,6 +23,8 @@
 #include "env/AppEnvironment.h"
 #include "env/ProductInfo.h"
 #include "platform/Path.h"
+#include "platform/ProcessStamp.h"
+#include "platform/SpecialFolders.h"
 
 namespace rendo {
 
@@ -23,13 +34,6 @@ constexpr auto kPollInterval = std::chrono::milliseconds(300);
 constexpr const char* kBackupName = "qxacc.fb_";
 constexpr const char* kProgressCaption = "再構築中";
 constexpr const char* kProgressText = "再構築中、しばらくお待ちください…";
-
-std::string WithExtension(const std::string& path, const std::string& ext) {
-    const std::size_t slash = path.find_last_of("/\\");
-    const std::size_t dot = path.rfind('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return path + ext;
-    return path.substr(0, dot) + ext;
-}
 
 // In client/server mode the server does the work, also on its own computer:
 // a data set this process's engine restored would be this process's file,
@@ -46,13 +50,16 @@ class RowLock {
 public:
     explicit RowLock(const RebuildRequest& r) : request_(r) {
         if (AppEnvironment().connectionMode != 1 || r.rec <= 0 || r.dataLock != 0) return;
-        locked_ = Write(PlainOperatorCode(AppEnvironment().operatorCode));
+        const int lock = PlainOperatorCode(AppEnvironment().operatorCode);
+        if (Write(lock)) value_ = lock;
     }
     ~RowLock() {
-        if (locked_) Write(0);
+        if (value_ != 0) Write(0);
     }
     RowLock(const RowLock&) = delete;
     RowLock& operator=(const RowLock&) = delete;
+    // The lock written, 0 when none.
+    int value() const { return value_; }
 
 private:
     bool Write(int lock) {
@@ -75,36 +82,7 @@ private:
     }
 
     const RebuildRequest& request_;
-    bool locked_ = false;
-};
-
-// Our own attachment of the user database would keep the restore out; it
-// is given back afterwards.
-class UserDatabaseAside {
-public:
-    UserDatabaseAside() : path_(DM().IBDatabaseDAT.database()) {
-        FbAttachment& dat = DM().IBDatabaseDAT;
-        if (!dat.isOpen()) return;
-        try {
-            dat.Close();
-        } catch (...) {
-            dat.ForceClose();
-        }
-        closed_ = true;
-    }
-    ~UserDatabaseAside() {
-        if (!closed_) return;
-        try {
-            DM().IBDatabaseDAT.Open(path_, TDM::Login());
-        } catch (...) {
-        }
-    }
-    UserDatabaseAside(const UserDatabaseAside&) = delete;
-    UserDatabaseAside& operator=(const UserDatabaseAside&) = delete;
-
-private:
-    std::string path_;
-    bool closed_ = false;
+    int value_ = 0;
 };
 
 void RemoveLeftovers() {
@@ -118,8 +96,68 @@ void RemoveLeftovers() {
     }
 }
 
-bool RunWorker(const BackupRestoreJob& job, const RebuildRequest& r, ProgressScope& progress) {
-    TBackupRestoreWorker worker(job, r.stepHook);
+// Why a rebuild failed, in the engine's words, for whoever looks after the
+// computer; the operator is told in Japanese.
+void LogRebuildFailure(const std::string& why) {
+    const std::string& folder = AppEnvironment().logFolder;
+    if (folder.empty()) return;
+    std::ofstream log(JoinPath(folder, "ErrRebuild.log"), std::ios::app | std::ios::binary);
+    const std::time_t now = std::time(nullptr);
+    char stamp[32] = {};
+    std::strftime(stamp, sizeof stamp, "%Y/%m/%d %H:%M:%S", std::localtime(&now));
+    log << stamp << " " << why << "\r\n";
+}
+
+RebuildStage StageOf(BackupRestoreStep step) {
+    switch (step) {
+        case BackupRestoreStep::CopyTaken:
+            return RebuildStage::CopyTaken;
+        case BackupRestoreStep::BackedUp:
+            return RebuildStage::BackedUp;
+        case BackupRestoreStep::RestoreStarting:
+            return RebuildStage::Restoring;
+        case BackupRestoreStep::Restored:
+            return RebuildStage::Restored;
+        case BackupRestoreStep::Validated:
+            return RebuildStage::Validated;
+        case BackupRestoreStep::InPlace:
+            return RebuildStage::InPlace;
+    }
+    return RebuildStage::Started;
+}
+
+// The marker follows the rebuild step by step; a step it cannot record is
+// not taken, so that the marker never says less than what was done.
+class MarkerTrail {
+public:
+    MarkerTrail(std::string path, RebuildMarker marker)
+        : path_(std::move(path)), marker_(std::move(marker)) {}
+    bool Begin() { return Write(RebuildStage::Started); }
+    void Reached(BackupRestoreStep step, const BackupRestoreJob& job,
+                 const TBackupRestoreWorker::StepHook& hook) {
+        if (!Write(StageOf(step))) throw std::runtime_error("cannot write " + path_);
+        if (hook) hook(step, job);
+    }
+    void Remove() {
+        std::error_code ec;
+        std::filesystem::remove(path_, ec);
+    }
+
+private:
+    bool Write(RebuildStage stage) {
+        std::lock_guard<std::mutex> guard(mutex_);
+        marker_.stage = stage;
+        return WriteRebuildMarker(path_, marker_);
+    }
+
+    std::string path_;
+    RebuildMarker marker_;
+    std::mutex mutex_;
+};
+
+bool RunWorker(const BackupRestoreJob& job, TBackupRestoreWorker::StepHook hook,
+               ProgressScope& progress) {
+    TBackupRestoreWorker worker(job, std::move(hook));
     worker.Start();
     while (!worker.Finished()) {
         std::this_thread::sleep_for(kPollInterval);
@@ -127,7 +165,18 @@ bool RunWorker(const BackupRestoreJob& job, const RebuildRequest& r, ProgressSco
         progress.SetText(kProgressText);
     }
     worker.Join();
+    if (!worker.Succeeded()) LogRebuildFailure(worker.ErrorText());
     return worker.Succeeded();
+}
+
+std::string Question(int status) {
+    std::string question =
+        "データの再構築を行いますか？\r"
+        "注意１）データサイズによりデータ再構築に時間がかかる場合があります。再構築中にコンピュータ"
+        "の電源は切らないで下さい。";
+    if (status == 10)
+        question += "\r注意２）破損データの場合はデータ再構築が適正に行われない場合があります。";
+    return question;
 }
 
 }  // namespace
@@ -142,18 +191,22 @@ RebuildResult RebuildDataSet(const RebuildRequest& r) {
         if (attached) ShowMessage(kRebuildInUse, MsgType::Information, Btn::Ok);
         if (attached || !checked) return RebuildResult::InUse;
     }
-    std::string question =
-        "データの再構築を行いますか？\r"
-        "注意１）データサイズによりデータ再構築に時間がかかる場合があります。再構築中にコンピュータ"
-        "の電"
-        "源は切らないで下さい。";
-    if (r.status == 10)
-        question += "\r注意２）破損データの場合はデータ再構築が適正に行われない場合があります。";
-    if (ShowMessage(question, MsgType::Confirmation, Btn::Ok | Btn::Cancel) != mrOk)
+    // What an earlier rebuild left is settled first: its copy may be all
+    // that is left of the books, so it is never overwritten.
+    const LeftoverCheck left = CheckRebuildLeftovers(r.folder, r.fromSharedList);
+    if (left == LeftoverCheck::Refused) return RebuildResult::Failed;
+    if (left == LeftoverCheck::Kept) {
+        ShowMessage(kRebuildLeftoversKept, MsgType::Information, Btn::Ok);
+        return RebuildResult::Failed;
+    }
+    if (ShowMessage(Question(r.status), MsgType::Confirmation, Btn::Ok | Btn::Cancel) != mrOk)
         return RebuildResult::Declined;
 
+    const bool server = ThroughServer(r);
+    const std::string serverHost = server ? env.hostName : std::string();
+    // The shared area's database is rebuilt on this computer.
+    const int fileMode = r.fromSharedList ? 0 : mode;
     bool ok = false;
-    bool keepCopy = false;
     {
         ProgressScope progress(kProgressCaption, kProgressText, false);
         RowLock lock(r);
@@ -166,38 +219,101 @@ RebuildResult RebuildDataSet(const RebuildRequest& r) {
             r.fromSharedList ? JoinPath(env.tempFolder, dataFile) : WithExtension(database, ".fd_");
         const std::string backup =
             mode != 0 ? JoinPath(r.folder, kBackupName) : JoinPath(env.tempFolder, kBackupName);
-        if (!dm.CopyFileAt(database, copy, mode)) {
+        // The restore makes a new database; the books are replaced by it
+        // only once it is checked.
+        const std::string restored = WithExtension(r.fromSharedList ? copy : database, ".fdn");
+        const std::string areaRestored = WithExtension(database, ".fdn");
+        const int workMode = r.fromSharedList ? 0 : mode;
+
+        RebuildMarker m;
+        m.host = platform::ComputerName();
+        m.process = ThisProcess();
+        m.connectionMode = fileMode;
+        m.server = serverHost;
+        m.database = database;
+        m.copy = copy;
+        m.backup = backup;
+        m.restored = r.fromSharedList ? areaRestored : restored;
+        if (r.fromSharedList) m.workCopy = restored;
+        m.rowTable = r.listTable;
+        m.rowRec = r.rec;
+        m.rowLock = lock.value();
+        const std::string source = r.fromSharedList ? copy : database;
+        auto failed = [&progress](const char* text) {
             progress.StopAnimation();
-            ShowMessage(kRebuildCopyFailed, MsgType::Information, Btn::Ok);
+            ShowMessage(text, MsgType::Information, Btn::Ok);
+        };
+
+        // Work files of an earlier rebuild whose marker is settled are
+        // nobody's; a leftover copy was refused above.
+        bool canStart = !dm.FileExistsAt(copy, workMode) || r.fromSharedList;
+        for (const std::string* file : {&backup, &restored})
+            canStart = canStart && RemoveWorkFile(*file, workMode);
+        if (r.fromSharedList) canStart = canStart && RemoveWorkFile(areaRestored, 0);
+        m.lines = canStart ? JournalLines(database, r.fromSharedList ? "" : serverHost) : -1;
+        MarkerTrail trail(RebuildMarkerPath(r.folder, fileMode, env.hostName), m);
+        if (m.lines < 0 || !trail.Begin()) {
+            LogRebuildFailure("the books could not be read, or the marker not written");
+            failed(kRebuildFailed);
+        } else if (!dm.CopyFileAt(database, copy, fileMode)) {
+            failed(kRebuildCopyFailed);
+            RemoveWorkFile(copy, fileMode);
+            trail.Remove();
         } else {
             BackupRestoreJob job;
             job.kind = BackupRestoreKind::BackupAndRestore;
-            job.serviceManager = ThroughServer(r) ? env.hostName + ":service_mgr" : "service_mgr";
+            job.serviceManager = RebuildServiceManager(serverHost);
             job.login = TDM::Login();
-            job.source = job.target = r.fromSharedList ? copy : database;
+            job.source = source;
+            job.target = restored;
             job.backupFile = backup;
-            const bool rebuilt = RunWorker(job, r, progress);
-            ok = rebuilt && (!r.fromSharedList || dm.CopyFileAt(copy, database, mode));
+            job.targetConnection = RebuildConnection(restored, serverHost);
+            job.countSql = "SELECT COUNT(*) FROM SIWAKE";
+            job.expectedCount = m.lines;
+            const TBackupRestoreWorker::StepHook hook = r.stepHook;
+            const auto step = [&trail, &hook](BackupRestoreStep s, const BackupRestoreJob& j) {
+                trail.Reached(s, j, hook);
+            };
+            bool inPlace = false;
+            try {
+                step(BackupRestoreStep::CopyTaken, job);
+                if (RunWorker(job, step, progress)) {
+                    if (r.fromSharedList) {
+                        inPlace = dm.CopyFileAt(restored, areaRestored, 0) &&
+                                  PutInPlace(areaRestored, database, 0);
+                    } else {
+                        inPlace = PutInPlace(restored, database, mode);
+                    }
+                    if (!inPlace) LogRebuildFailure("the new database could not be put in place");
+                }
+                if (inPlace) {
+                    step(BackupRestoreStep::InPlace, job);
+                    ok = true;
+                }
+            } catch (const std::exception& e) {
+                LogRebuildFailure(e.what());
+            }
             if (ok) {
                 TDataInfomation info;
                 info.connectionMode = static_cast<std::uint8_t>(mode);
                 info.SetDataStatus(r.folder, kDataStatusFree);
             } else {
-                progress.StopAnimation();
-                ShowMessage(kRebuildFailed, MsgType::Information, Btn::Ok);
-                if (!r.fromSharedList) {
-                    // Whatever the engine left behind, the books are those of the copy.
-                    keepCopy = !dm.CopyFileAt(copy, database, mode);
-                } else {
-                    // The area's database was not touched unless the rebuilt
-                    // copy was being put over it: then that copy is kept.
-                    keepCopy = rebuilt;
-                }
+                failed(kRebuildFailed);
+            }
+            // Until the new database was put in place the books were not
+            // written; a server's copy over them cut short is put back.
+            bool keep = false;
+            if (!ok && !inPlace && fileMode != 0 && !DatabaseWhole(database, serverHost, m.lines))
+                keep = !CopyOver(copy, database, fileMode) ||
+                       !DatabaseWhole(database, serverHost, m.lines);
+            if (!keep) {
+                bool gone = RemoveWorkFile(copy, fileMode);
+                gone = RemoveWorkFile(backup, workMode) && gone;
+                gone = RemoveWorkFile(restored, workMode) && gone;
+                if (r.fromSharedList) gone = RemoveWorkFile(areaRestored, 0) && gone;
+                if (gone) trail.Remove();
             }
         }
-        // A copy that could not be put back is all that is left of the books.
-        if (!keepCopy && dm.FileExistsAt(copy, mode)) dm.DeleteFileAt(copy, mode, false);
-        if (dm.FileExistsAt(backup, mode)) dm.DeleteFileAt(backup, mode, false);
     }
     if (!ok) return RebuildResult::Failed;
     ShowMessage(kRebuildDone, MsgType::Information, Btn::Ok);

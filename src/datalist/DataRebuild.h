@@ -25,7 +25,8 @@ enum class RebuildResult {
     Rebuilt,   // said so
     InUse,     // others are attached (said), or that could not be told
     Declined,  // the operator said no
-    Failed,    // said; the database is the one from before
+    Failed,    // said; the database is the one from before (also: refused, as an
+               // earlier rebuild's files are still there)
 };
 
 RebuildResult RebuildDataSet(const RebuildRequest& request);
@@ -37,6 +38,8 @@ inline constexpr const char* kRebuildInUse =
 inline constexpr const char* kRebuildCopyFailed =
     "データ再構築の前処理（会計データのコピー）に失敗しました。";
 inline constexpr const char* kRebuildFailed = "データ再構築の処理に失敗しました。";
+inline constexpr const char* kRebuildLeftoversKept =
+    "前回のデータの再構築で作成されたファイルが残っているため、データの再構築は行えません。";
 inline constexpr const char* kRebuildDone = "データの再構築は適正に行われました。";
 
 }  // namespace rendo

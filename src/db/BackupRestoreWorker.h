@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -13,10 +14,15 @@
 
 namespace rendo {
 
+class FbService;
+
 enum class BackupRestoreKind : int { Backup = 1, Restore = 2, BackupAndRestore = 3 };
 
-// The moments the worker has reached.
-enum class BackupRestoreStep { BackedUp, Restored };
+// The moments a rebuild has reached. The worker reports BackedUp,
+// RestoreStarting (the target not yet touched), Restored and, when it checks
+// the restored database, Validated; CopyTaken and InPlace are the steps
+// around it that the rebuild itself reports through the same hook.
+enum class BackupRestoreStep { CopyTaken, BackedUp, RestoreStarting, Restored, Validated, InPlace };
 
 struct BackupRestoreJob {
     BackupRestoreKind kind = BackupRestoreKind::BackupAndRestore;
@@ -26,6 +32,12 @@ struct BackupRestoreJob {
     std::string source;      // the database saved
     std::string target;      // the database restored
     std::string backupFile;  // as the engine behind the service sees it
+    // When countSql is set, the restored database must pass the engine's
+    // validation and, attached through targetConnection, give countSql's one
+    // value equal to expectedCount; otherwise the job fails.
+    std::string targetConnection;
+    std::string countSql;
+    std::int64_t expectedCount = 0;
 };
 
 class TBackupRestoreWorker {
@@ -33,7 +45,7 @@ public:
     // Called on the worker's thread after each step; what it throws fails
     // the job as an engine error would. Lets a caller watch the steps, or
     // stop a job between them.
-    using StepHook = std::function<void(BackupRestoreStep)>;
+    using StepHook = std::function<void(BackupRestoreStep, const BackupRestoreJob&)>;
 
     explicit TBackupRestoreWorker(BackupRestoreJob job, StepHook hook = {});
     // Waits for the job to end.
@@ -53,6 +65,8 @@ public:
 
 private:
     void Run();
+    void Step(BackupRestoreStep step);
+    void CheckRestored(FbService& service);
 
     BackupRestoreJob job_;
     StepHook hook_;

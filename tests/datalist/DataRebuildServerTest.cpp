@@ -10,9 +10,14 @@
 #include <string>
 #include <vector>
 
+#include <signal.h>
+
 #include "JournalSummary.h"
+#include "RebuildKill.h"
 #include "ServerDemoBooks.h"
+#include "datalist/DataPathCheck.h"
 #include "datalist/DataSentakuController.h"
+#include "datalist/RebuildMarker.h"
 #include "db/DataModule.h"
 #include "db/FbAttachment.h"
 #include "db/FbStatement.h"
@@ -37,6 +42,7 @@ protected:
     void SetUp() override {
         ServerDemoBooksTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
+        AppEnvironment().tempFolder = temp_.str();
         TDataSentakuController list;
         ASSERT_EQ(list.Open(kParams), SentakuOpenResult::Loaded);
         for (int i = 0; i < list.RowCount(); ++i) {
@@ -62,10 +68,12 @@ protected:
     int RowLock() { return QueryInt("SELECT DATALOCK FROM DATALIST WHERE REC=1"); }
 
     void ExpectNoLeftovers() {
-        EXPECT_FALSE(fs::exists(fs::path(request_.folder) / "qxacc.fd_"));
-        EXPECT_FALSE(fs::exists(fs::path(request_.folder) / "qxacc.fb_"));
+        for (const char* name : {"qxacc.fd_", "qxacc.fb_", "qxacc.fdn"})
+            EXPECT_FALSE(fs::exists(fs::path(request_.folder) / name)) << name;
+        EXPECT_FALSE(fs::exists(RebuildMarkerPath(request_.folder, 1, AppEnvironment().hostName)));
     }
 
+    test::TempDir temp_;
     RebuildRequest request_;
     fs::path database_;
     test::RecordingProgress progress_;
@@ -105,7 +113,7 @@ TEST_F(DataRebuildServerTest, TheRowIsLockedForTheRebuildAndGivenBackAfterwards)
     std::mutex mutex;
     std::vector<int> locksSeen;
     std::string hookError;
-    request_.stepHook = [&](BackupRestoreStep) {
+    request_.stepHook = [&](BackupRestoreStep, const BackupRestoreJob&) {
         int seen = -1;
         try {
             FbAttachment db;
@@ -134,12 +142,80 @@ TEST_F(DataRebuildServerTest, TheRowIsLockedForTheRebuildAndGivenBackAfterwards)
     EXPECT_TRUE(messages_.shown(kRebuildDone));
     EXPECT_FALSE(messages_.shown(kRebuildInUse));
     EXPECT_EQ(hookError, "");
-    EXPECT_EQ(locksSeen, (std::vector<int>{10, 10})) << "operator 10 holds the row";
+    EXPECT_EQ(locksSeen, (std::vector<int>(6, 10))) << "operator 10 holds the row";
     EXPECT_EQ(RowLock(), lock);
     EXPECT_FALSE(progress_.open());
     EXPECT_NE(fs::last_write_time(database_), written);
     EXPECT_EQ(JournalThroughServer(), before);
     ExpectNoLeftovers();
+}
+
+// The child's side: the server's books of the parent, rebuilt through the
+// server and killed at a step.
+TEST(DataRebuildServerChild, DISABLED_KilledAt) {
+    const std::string root = test::ChildVar("ROOT");
+    if (root.empty()) GTEST_SKIP() << "run by the kill tests only";
+    const fs::path systemFolder = fs::path(root) / "data";
+    AppEnvironmentRec& env = AppEnvironment();
+    env = AppEnvironmentRec{};
+    env.connectionMode = 1;
+    env.hostName = test::FbServerHost();
+    env.groupId = 10000;
+    env.systemFolder = systemFolder.string();
+    env.tempFolder = test::ChildVar("TEMP");
+    env.logFolder = env.tempFolder;
+    env.dbUser = test::FbTestLogin().user;
+    env.dbPassword = test::FbTestLogin().password;
+    env.operatorCode = 100000010;
+    DM().IBDatabaseDEF.Open(test::FbConnection(test::FbPath::Server, systemFolder / "qxaccdef.fdb"),
+                            test::FbTestLogin());
+    test::RecordingMessenger messages;
+    test::RecordingProgress progress;
+    messages.setNextAnswer(mrOk);
+    RebuildRequest r;
+    r.folder = test::ChildVar("FOLDER");
+    r.rec = 1;
+    r.stepHook = test::KillAt(static_cast<BackupRestoreStep>(std::stoi(test::ChildVar("STEP"))));
+    RebuildDataSet(r);
+    FAIL() << "not killed";
+}
+
+// Killed at any step, the server's books stay whole and the list row stays
+// locked by the dead rebuild; the next selection on this computer cleans up
+// and frees the row, and a rebuild done again keeps the books.
+TEST_F(DataRebuildServerTest, ARebuildKilledAtAnyStepIsSettledAtTheNextSelection) {
+    const Journal before = JournalThroughServer();
+    ASSERT_GT(before.lines, 0);
+    ASSERT_EQ(RowLock(), 0);
+    for (const BackupRestoreStep step :
+         {BackupRestoreStep::CopyTaken, BackupRestoreStep::BackedUp,
+          BackupRestoreStep::RestoreStarting, BackupRestoreStep::Restored,
+          BackupRestoreStep::Validated, BackupRestoreStep::InPlace}) {
+        SCOPED_TRACE(test::StepName(step));
+        messages_.clear();
+        ASSERT_EQ(test::RunChildTest("DataRebuildServerChild.DISABLED_KilledAt",
+                                     {{"ROOT", DataRoot().string()},
+                                      {"TEMP", temp_.str()},
+                                      {"FOLDER", request_.folder},
+                                      {"STEP", std::to_string(static_cast<int>(step))}}),
+                  SIGKILL);
+        EXPECT_EQ(JournalThroughServer(), before);
+        EXPECT_EQ(RowLock(), 10) << "held by the killed rebuild";
+
+        messages_.setNextAnswer(mrYes);
+        EXPECT_EQ(CheckDataPath(request_.folder), PathCheck::Usable);
+        EXPECT_TRUE(messages_.shown("前回のデータの再構築は途中で中断されています。"));
+        EXPECT_EQ(RowLock(), 0);
+        EXPECT_EQ(JournalThroughServer(), before);
+        ExpectNoLeftovers();
+
+        messages_.clear();
+        messages_.setNextAnswer(mrOk);
+        EXPECT_EQ(RebuildDataSet(request_), RebuildResult::Rebuilt);
+        EXPECT_EQ(JournalThroughServer(), before);
+        EXPECT_EQ(RowLock(), 0);
+        ExpectNoLeftovers();
+    }
 }
 
 }  // namespace
