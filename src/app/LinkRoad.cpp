@@ -15,6 +15,7 @@
 #include "db/DataInfomation.h"
 #include "db/DataInfomationRecording.h"
 #include "db/DataModule.h"
+#include "db/FbWatchdog.h"
 #include "db/LoadGengo.h"
 #include "db/SettingsRegistrySysDef.h"
 #include "env/AppEnvironment.h"
@@ -294,6 +295,9 @@ ExportResult TLinkRoad::Finish() {
 RunOutcome TLinkRoad::Close() {
     if (closed_) return outcome_;
     closed_ = true;
+    // A server that stopped answering holds the end of the run no longer
+    // than this.
+    const FbClosingScope closingLimit;
     if (open_) {
         CloseDataSet();
         open_ = false;

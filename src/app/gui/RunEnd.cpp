@@ -1,0 +1,66 @@
+#include "app/gui/RunEnd.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QPointer>
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+
+#include "app/LinkRoad.h"
+#include "controls/Message.h"
+#include "controls/Progress.h"
+
+namespace rendo {
+namespace {
+
+void CloseEverything(QWidget* window) {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget == window || !widget->isVisible()) continue;
+        // reject() ends a dialog's own loop whatever its close box would do.
+        if (auto* dialog = qobject_cast<QDialog*>(widget)) dialog->reject();
+    }
+    // The window's close is a cancel of the run.
+    if (window && window->isVisible()) window->close();
+}
+
+TLinkRoad* g_road = nullptr;
+
+void CloseAtExit() {
+    TLinkRoad* road = std::exchange(g_road, nullptr);
+    if (!road) return;
+    // The display is gone: nothing may be drawn any more.
+    SetMessenger(nullptr);
+    SetProgressView(nullptr);
+    road->Cancel();
+    try {
+        road->Close();
+    } catch (...) {
+        std::fputs("orvane-rendo: the closing sequence failed\n", stderr);
+    }
+    std::fflush(nullptr);
+}
+
+}  // namespace
+
+void EndEveryWindow(QWidget* window) {
+    const QPointer<QWidget> shown(window);
+    CloseEverything(shown);
+    // The code after a closed box may open another one.
+    auto* timer = new QTimer(qApp);
+    QObject::connect(timer, &QTimer::timeout, qApp, [shown] { CloseEverything(shown); });
+    timer->start(50);
+}
+
+ClosingAtExit::ClosingAtExit(TLinkRoad& road) {
+    static const bool registered = std::atexit(CloseAtExit) == 0;
+    (void)registered;
+    g_road = &road;
+}
+
+ClosingAtExit::~ClosingAtExit() {
+    g_road = nullptr;
+}
+
+}  // namespace rendo
