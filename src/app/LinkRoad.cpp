@@ -301,7 +301,9 @@ RunOutcome TLinkRoad::Close() {
     if (open_) {
         CloseDataSet();
         open_ = false;
-        if (!RunStandsAfterClose(exporter(), created_)) outcome_ = RunOutcome::Failed;
+        // The errors of a cancelled run are those of its being cut short.
+        if (!RunStandsAfterClose(exporter(), created_) && outcome_ != RunOutcome::Cancelled)
+            outcome_ = RunOutcome::Failed;
         if (outcome_ == RunOutcome::Created && created_ && !parentMode())
             ShowMessage("中間ファイルが作成されました。\r" + exporter().linkFilePath,
                         MsgType::Information, Btn::Ok);

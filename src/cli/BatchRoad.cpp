@@ -60,6 +60,9 @@ public:
         } catch (...) {
             Unexpected("unknown exception");
         }
+        // A signal cut the step it came in (a wait for the server ends with
+        // an error): the run was cancelled all the same.
+        if (platform::CancelRequested() && road_.outcome() != RunOutcome::Created) road_.Cancel();
         try {
             return static_cast<int>(road_.Close());
         } catch (const std::exception& e) {

@@ -468,14 +468,14 @@ TEST_F(BatchSignalTest, EveryEndingSignalCancelsAndGivesTheBooksBack) {
 // Standard output on a pipe whose reader is gone (`--summary | head -1`):
 // the failed write is an error of the run, which still gives the books back.
 TEST_F(BatchSignalTest, AClosedOutputPipeFailsTheRunCleanly) {
-    const char* options[] = {"--summary --out pipe.xml", "--list"};
-    for (const char* option : options) {
+    const std::string options[] = {RunArgs("0001") + " --summary --out pipe.xml",
+                                   "--operator 10 --list"};
+    for (const std::string& option : options) {
         const fs::path script = root_->path() / "pipe.sh";
         const fs::path errors = root_->path() / "pipe.err";
         WriteFileBytes(script, Env(true) + " " + std::string(RENDO_BIN_DIR) +
-                                   "/orvane-rendo-batch " + RunArgs("0001") + " " + option + " 2>" +
-                                   errors.string() + " </dev/null | true\n" +
-                                   "exit ${PIPESTATUS[0]}\n");
+                                   "/orvane-rendo-batch " + option + " 2>" + errors.string() +
+                                   " </dev/null | true\n" + "exit ${PIPESTATUS[0]}\n");
         std::string out;
         const int status = test::RunCommand("bash " + script.string(), out);
         const std::string said = ReadFileBytes(errors);

@@ -373,9 +373,11 @@ TEST_F(ProxyFaultTest, AServerThatStopsAnsweringHoldsTheRunNoLonger) {
     constexpr int kClosingLimit = 3;  // ORVANE_DB_CLOSE_WAIT_SECONDS
     struct Case {
         const char* what;
-        int stallAtPercent;  // of the packets of a whole run; 0: the first
-        bool limited;        // the wait limit set, else the default (minutes)
-        int signalAfterMs;   // after the stall began; -1: none
+        // Of the chunks of a whole run (0: the first); how packets gather into
+        // chunks varies from run to run, so no case stalls near the end.
+        int stallAtPercent;
+        bool limited;       // the wait limit set, else the default (minutes)
+        int signalAfterMs;  // after the stall began; -1: none
         bool resumeAtSignal;
         int status;
         bool givenBack;  // the closing sequence reached the server
@@ -384,7 +386,7 @@ TEST_F(ProxyFaultTest, AServerThatStopsAnsweringHoldsTheRunNoLonger) {
         {"stalled at the first packet, limit", 0, true, -1, false, 2, false},
         {"stalled mid-run, limit", 50, true, -1, false, 2, false},
         {"stalled mid-run, signal", 50, false, 1000, false, 1, false},
-        {"stalled near the end, signal", 90, false, 1000, false, 1, false},
+        {"stalled early, signal", 25, false, 1000, false, 1, false},
         {"stalled mid-run, signal, server back", 50, false, 1000, true, 1, true},
     };
     for (const Case& c : cases) {

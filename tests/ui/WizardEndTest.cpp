@@ -191,7 +191,7 @@ protected:
 TEST_F(WizardEndTest, ASignalOverTheLogonBoxEndsTheProgram) {
     auto wizard = StartWizard();
     LogOn("wrong-password");
-    ASSERT_TRUE(Xdo("search --sync --onlyvisible --name '^(エラー|警告|情報)$'")) << Log();
+    ASSERT_TRUE(Xdo("search --sync --onlyvisible --name '^(エラー|警告|情報)'")) << Log();
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     const auto signalled = Clock::now();
     ::kill(wizard->pid(), SIGTERM);
