@@ -209,6 +209,8 @@ TEST_F(WizardEndTest, ALostDisplayStillRunsTheClosingSequence) {
     auto wizard = StartWizard();
     LogOn("Kanri10");
     std::this_thread::sleep_for(std::chrono::seconds(1));
+    // No window manager gives the window the keys back after the logon box.
+    ASSERT_TRUE(Xdo("search --onlyvisible --name 'Calvex' windowfocus --sync %1")) << Log();
     Keys("alt+n");  // page 2
     Keys("space");  // データ選択を開く
     std::this_thread::sleep_for(std::chrono::seconds(1));

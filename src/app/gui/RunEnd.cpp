@@ -4,8 +4,8 @@
 #include <QDialog>
 #include <QPointer>
 #include <QTimer>
+#include <QtGlobal>
 #include <cstdio>
-#include <cstdlib>
 #include <utility>
 
 #include "app/LinkRoad.h"
@@ -26,8 +26,9 @@ void CloseEverything(QWidget* window) {
 }
 
 TLinkRoad* g_road = nullptr;
+QtMessageHandler g_previousHandler = nullptr;
 
-void CloseAtExit() {
+void CloseNow() {
     TLinkRoad* road = std::exchange(g_road, nullptr);
     if (!road) return;
     // The display is gone: nothing may be drawn any more.
@@ -42,6 +43,17 @@ void CloseAtExit() {
     std::fflush(nullptr);
 }
 
+// The xcb plugin says so, then calls exit(1) at once: exit's own handlers
+// would come after the destructors of objects the closing sequence needs.
+void WatchMessages(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (g_previousHandler)
+        g_previousHandler(type, context, text);
+    else
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, text)));
+    if (type == QtWarningMsg && text.startsWith(QLatin1String("The X11 connection broke")))
+        CloseNow();
+}
+
 }  // namespace
 
 void EndEveryWindow(QWidget* window) {
@@ -54,12 +66,12 @@ void EndEveryWindow(QWidget* window) {
 }
 
 ClosingAtExit::ClosingAtExit(TLinkRoad& road) {
-    static const bool registered = std::atexit(CloseAtExit) == 0;
-    (void)registered;
     g_road = &road;
+    g_previousHandler = qInstallMessageHandler(WatchMessages);
 }
 
 ClosingAtExit::~ClosingAtExit() {
+    qInstallMessageHandler(g_previousHandler);
     g_road = nullptr;
 }
 

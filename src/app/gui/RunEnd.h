@@ -15,10 +15,10 @@ class TLinkRoad;
 // asked to stop.
 void EndEveryWindow(QWidget* window);
 
-// For its life: an exit that skips the end of main (the platform plugin
-// calls exit() when the display connection breaks) runs the road's closing
-// sequence first, as cancelled and without a window: its messages go to
-// standard error.
+// For its life: when the display connection breaks (the xcb platform plugin
+// says "The X11 connection broke" and calls exit(), skipping the end of
+// main), the road's closing sequence runs first, as cancelled and without a
+// window: its messages go to standard error.
 class ClosingAtExit {
 public:
     explicit ClosingAtExit(TLinkRoad& road);
