@@ -453,6 +453,9 @@ namespace {
 TEST_F(BatchSignalTest, EveryEndingSignalCancelsAndGivesTheBooksBack) {
     const int signals[] = {SIGHUP,  SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM,  SIGVTALRM,
                            SIGPROF, SIGXCPU, SIGXFSZ, SIGIO,   SIGRTMIN, SIGRTMAX};
+    // A program the signal killed cannot take the password: our write then
+    // fails instead of ending this test program.
+    ::signal(SIGPIPE, SIG_IGN);
     for (const int sig : signals) {
         Child c(RunArgs("0001") + " --out sig.xml", Env(false));
         ASSERT_TRUE(c.WaitFor("Password:")) << sig;
@@ -463,11 +466,14 @@ TEST_F(BatchSignalTest, EveryEndingSignalCancelsAndGivesTheBooksBack) {
         EXPECT_FALSE(fs::exists(docs() / "sig.xml"));
         ExpectBooksGivenBack("signal " + std::to_string(sig));
     }
+    ::signal(SIGPIPE, SIG_DFL);
 }
 
 // Standard output on a pipe whose reader is gone (`--summary | head -1`):
 // the failed write is an error of the run, which still gives the books back.
 TEST_F(BatchSignalTest, AClosedOutputPipeFailsTheRunCleanly) {
+    // As a shell gives it, whatever this test program did with it.
+    ::signal(SIGPIPE, SIG_DFL);
     const std::string options[] = {RunArgs("0001") + " --summary --out pipe.xml",
                                    "--operator 10 --list"};
     for (const std::string& option : options) {
