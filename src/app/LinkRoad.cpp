@@ -15,6 +15,7 @@
 #include "db/DataInfomation.h"
 #include "db/DataInfomationRecording.h"
 #include "db/DataModule.h"
+#include "db/FbWatchdog.h"
 #include "db/LoadGengo.h"
 #include "db/SettingsRegistrySysDef.h"
 #include "env/AppEnvironment.h"
@@ -294,10 +295,15 @@ ExportResult TLinkRoad::Finish() {
 RunOutcome TLinkRoad::Close() {
     if (closed_) return outcome_;
     closed_ = true;
+    // A server that stopped answering holds the end of the run no longer
+    // than this.
+    const FbClosingScope closingLimit;
     if (open_) {
         CloseDataSet();
         open_ = false;
-        if (!RunStandsAfterClose(exporter(), created_)) outcome_ = RunOutcome::Failed;
+        // The errors of a cancelled run are those of its being cut short.
+        if (!RunStandsAfterClose(exporter(), created_) && outcome_ != RunOutcome::Cancelled)
+            outcome_ = RunOutcome::Failed;
         if (outcome_ == RunOutcome::Created && created_ && !parentMode())
             ShowMessage("中間ファイルが作成されました。\r" + exporter().linkFilePath,
                         MsgType::Information, Btn::Ok);

@@ -52,8 +52,10 @@ const char* BatchUsage() {
            "  --help                  this text\n"
            "\n"
            "Exit status: 0 created (or cleared), 1 cancelled, 2 failed.\n"
-           "SIGINT or SIGTERM cancels the run: the data set is given back and the operator\n"
-           "logged off; a second signal ends the program at once.\n";
+           "SIGINT, SIGTERM, SIGHUP or any other signal that would end the program\n"
+           "cancels the run: the data set is given back and the operator logged off; a\n"
+           "second signal ends the program at once. A server that does not answer within\n"
+           "ORVANE_DB_WAIT_SECONDS (default 300) fails the run.\n";
 }
 
 bool ParseBatchOptions(const std::vector<std::string>& args, TBatchOptions& out,

@@ -1,6 +1,8 @@
 #include "cli/BatchRoad.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "app/LinkRoad.h"
@@ -45,6 +47,16 @@ std::string OneLineCell(const std::string& cell) {
     return out;
 }
 
+// What went to standard output reached it; a closed pipe or a full disk is
+// an error of the run, as any other.
+bool OutputWritten() {
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return true;
+    const int error = errno;
+    std::clearerr(stdout);
+    Fail(std::string("標準出力に書き込めませんでした。\r") + std::strerror(error));
+    return false;
+}
+
 // One row of the selection grid as its visible columns, tab-separated, UTF-8.
 std::string ListLine(const TDataListRec& r, bool child, int connectionMode) {
     const SentakuCells cells = SentakuCellTexts(r, child, connectionMode);
@@ -67,6 +79,9 @@ public:
         } catch (...) {
             Unexpected("unknown exception");
         }
+        // A signal cut the step it came in (a wait for the server ends with
+        // an error): the run was cancelled all the same.
+        if (platform::CancelRequested() && road_.outcome() != RunOutcome::Created) road_.Cancel();
         try {
             return static_cast<int>(road_.Close());
         } catch (const std::exception& e) {
@@ -108,8 +123,7 @@ private:
         if (Cancelled()) return;
 
         if (o_.list) {
-            PrintList();
-            road_.Succeed();
+            if (PrintList()) road_.Succeed();
             return;
         }
         if (o_.clearStatus) {
@@ -137,7 +151,7 @@ private:
         road_.MakeSummary(out);
         if (o_.summary)
             for (const auto& l : road_.summary()) std::printf("%s\n", l.c_str());
-        std::fflush(stdout);
+        if (!OutputWritten()) return;
         if (Cancelled()) return;
 
         road_.Finish();
@@ -181,7 +195,7 @@ private:
     }
 
     // The rows the data selection shows with the wizard's conditions.
-    void PrintList() {
+    bool PrintList() {
         // The order the operator left the list in, or the one asked for,
         // which is kept for the next opening as the dialog keeps it.
         TDataKensakuRec stored = ClearedKensakuRec(kKensakuSelection);
@@ -201,8 +215,9 @@ private:
             const TDataListRec& r = child ? parent.Children[d.child] : parent;
             std::printf("%s\n", ListLine(r, child, ctl.connectionMode).c_str());
         }
-        std::fflush(stdout);
+        if (!OutputWritten()) return false;
         UpdateRecordSortField(stored);
+        return true;
     }
 
     // The data folder of --data, or of the data list's row --rec.

@@ -10,6 +10,7 @@
 
 #include "cli/BatchOptions.h"
 #include "cli/BatchRoad.h"
+#include "db/FbWatchdog.h"
 #include "platform/CancelSignals.h"
 #include "platform/SpecialFolders.h"
 
@@ -40,8 +41,9 @@ std::string ReadPassword() {
 
 int main(int argc, char** argv) {
     // Before anything starts a thread: the signals then reach only the
-    // watcher, and the road looks at the request between its steps.
-    rendo::platform::InstallCancelSignals(nullptr, 1);
+    // watcher, and the road looks at the request between its steps. A wait
+    // for the server ends at once, so that the road gets there.
+    rendo::platform::InstallCancelSignals(rendo::CancelFbWaits, 1);
     try {
         std::vector<std::string> args(argv + 1, argv + argc);
         rendo::TBatchOptions options;

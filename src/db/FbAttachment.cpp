@@ -5,6 +5,7 @@
 #include "db/FbStatement.h"
 #include "db/FbStatus.h"
 #include "db/FbTransaction.h"
+#include "db/FbWatchdog.h"
 #include "db/FbXpb.h"
 
 namespace rendo {
@@ -13,6 +14,7 @@ FbAttachment::~FbAttachment() {
     if (!handle_) return;
     ReleaseChildren(true);
     fb::QuietStatus status;
+    const FbWait wait(*this);
     handle_->detach(&status);
     // A successful detach releases the interface; a failed one leaves it to us.
     if (status.failed()) handle_->release();
@@ -43,6 +45,7 @@ void FbAttachment::Attach(const std::string& database, const FbLogin& login, boo
     }
     Firebird::IProvider* provider = fb::Master()->getDispatcher();
     try {
+        const FbWait wait(database);
         handle_ =
             create
                 ? provider->createDatabase(&status, database.c_str(), dpb.length(), dpb.buffer())
@@ -90,6 +93,7 @@ void FbAttachment::ReleaseChildren(bool quiet) {
 void FbAttachment::Close() {
     if (!handle_) return;
     ReleaseChildren(false);
+    const FbWait wait(*this);
     // The handle is dropped before the detach can throw, and let go when the
     // detach failed (the library keeps it then): released once either way.
     Firebird::IAttachment* handle = std::exchange(handle_, nullptr);
@@ -104,7 +108,10 @@ void FbAttachment::ForceClose() {
     if (!handle_) return;
     ReleaseChildren(true);
     fb::QuietStatus status;
-    handle_->detach(&status);
+    {
+        const FbWait wait(*this);
+        handle_->detach(&status);
+    }
     if (status.failed()) handle_->release();
     handle_ = nullptr;
 }
@@ -113,6 +120,7 @@ void FbAttachment::Drop() {
     if (!handle_) return;
     ReleaseChildren(false);
     fb::Status status;
+    const FbWait wait(*this);
     handle_->dropDatabase(&status);
     handle_ = nullptr;
 }

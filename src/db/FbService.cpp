@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "db/FbStatus.h"
+#include "db/FbWatchdog.h"
 #include "db/FbXpb.h"
 
 namespace rendo {
@@ -59,6 +60,7 @@ FbService::~FbService() {
     if (!handle_) return;
     // Never released after a failed detach: see Detach.
     fb::QuietStatus status;
+    const FbWait wait(name_, sockets_);
     handle_->detach(&status);
 }
 
@@ -71,8 +73,11 @@ void FbService::Attach(const std::string& serviceManager, const FbLogin& login) 
     spb.InsertWaitLimits();
     Firebird::IProvider* provider = fb::Master()->getDispatcher();
     try {
+        const FbWait wait(serviceManager);
         handle_ = provider->attachServiceManager(&status, serviceManager.c_str(), spb.length(),
                                                  spb.buffer());
+        name_ = serviceManager;
+        sockets_ = wait.NewSockets();
     } catch (...) {
         provider->release();
         throw;
@@ -86,6 +91,7 @@ void FbService::Detach() {
     // too (a lost connection included), so the handle is dropped before the
     // error can leave: touching it again would free it twice.
     Firebird::IService* handle = std::exchange(handle_, nullptr);
+    const FbWait wait(name_, std::exchange(sockets_, {}));
     fb::Status status;
     handle->detach(&status);
 }
@@ -94,6 +100,7 @@ std::vector<unsigned char> FbService::Query(const std::vector<unsigned char>& re
     if (!handle_) throw std::logic_error("service manager not attached");
     fb::Status status;
     std::vector<unsigned char> buffer(kInitialResponse);
+    const FbWait wait(name_, sockets_, true);
     handle_->query(&status, 0, nullptr, static_cast<unsigned>(receive.size()), receive.data(),
                    static_cast<unsigned>(buffer.size()), buffer.data());
     return buffer;
@@ -129,6 +136,7 @@ std::vector<std::string> FbService::AttachedDatabases() {
         fb::Status status;
         std::vector<unsigned char> buffer(size);
         const unsigned char item = isc_info_svc_svr_db_info;
+        const FbWait wait(name_, sockets_);
         handle_->query(&status, 0, nullptr, 1, &item, static_cast<unsigned>(buffer.size()),
                        buffer.data());
 
@@ -187,7 +195,10 @@ FbValidation FbService::ValidateDatabase(const std::string& database) {
         spb.InsertString(isc_spb_dbname, database);
         spb.InsertInt(isc_spb_options,
                       isc_spb_rpr_validate_db | isc_spb_rpr_full | isc_spb_rpr_ignore_checksum);
-        handle_->start(&status, spb.length(), spb.buffer());
+        {
+            const FbWait wait(name_, sockets_);
+            handle_->start(&status, spb.length(), spb.buffer());
+        }
     } catch (const EFbError& e) {
         noteDamage(e);
     }
@@ -226,7 +237,10 @@ void FbService::Backup(const std::string& database, const std::string& backupFil
     spb.InsertTag(isc_action_svc_backup);
     spb.InsertString(isc_spb_dbname, database);
     spb.InsertString(isc_spb_bkp_file, backupFile);
-    handle_->start(&status, spb.length(), spb.buffer());
+    {
+        const FbWait wait(name_, sockets_);
+        handle_->start(&status, spb.length(), spb.buffer());
+    }
     // The service's own failure comes back from the reads of its output.
     std::string output;
     ReadOutput(output);
@@ -240,7 +254,10 @@ void FbService::Restore(const std::string& backupFile, const std::string& databa
     spb.InsertString(isc_spb_bkp_file, backupFile);
     spb.InsertString(isc_spb_dbname, database);
     spb.InsertInt(isc_spb_options, isc_spb_res_replace);
-    handle_->start(&status, spb.length(), spb.buffer());
+    {
+        const FbWait wait(name_, sockets_);
+        handle_->start(&status, spb.length(), spb.buffer());
+    }
     std::string output;
     ReadOutput(output);
 }

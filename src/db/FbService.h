@@ -52,6 +52,10 @@ private:
     void ReadOutput(std::string& output);
 
     Firebird::IService* handle_ = nullptr;
+    // A server's service: its name and the sockets of its connection, which
+    // the wait limits cut.
+    std::string name_;
+    std::vector<int> sockets_;
 };
 
 }  // namespace rendo

@@ -8,6 +8,7 @@
 #include "db/FbNamedParams.h"
 #include "db/FbStatus.h"
 #include "db/FbTransaction.h"
+#include "db/FbWatchdog.h"
 
 namespace rendo {
 
@@ -90,6 +91,7 @@ struct FbStatement::Impl {
         pendingRow = false;
         if (!cursor) return;
         fb::QuietStatus status;
+        const FbWait wait(attachment);
         cursor->close(&status);
         if (status.failed()) cursor->release();
         cursor = nullptr;
@@ -103,6 +105,7 @@ struct FbStatement::Impl {
         columns.clear();
         if (!statement) return;
         fb::QuietStatus status;
+        const FbWait wait(attachment);
         statement->free(&status);
         if (status.failed()) statement->release();
         statement = nullptr;
@@ -340,6 +343,7 @@ void FbStatement::Prepare() {
 void FbStatement::PrepareNow() {
     Impl& m = *impl_;
     fb::Status status;
+    const FbWait wait(m.attachment);
     m.statement =
         m.attachment.handle()->prepare(&status, m.transaction.handle(), 0, m.parsed.sql.c_str(),
                                        kFbDialect, Firebird::IStatement::PREPARE_PREFETCH_METADATA);
@@ -373,6 +377,7 @@ void FbStatement::Execute() {
     Firebird::IMessageMetadata* inMeta = m.params.empty() ? nullptr : m.BuildInput(input);
     fb::Status status;
     try {
+        const FbWait wait(m.attachment);
         bool select = m.statementType == isc_info_sql_stmt_select ||
                       m.statementType == isc_info_sql_stmt_select_for_upd;
         if (select) {
@@ -410,6 +415,7 @@ bool FbStatement::Fetch() {
     m.hasRow = false;
     if (!m.cursor) return false;
     fb::Status status;
+    const FbWait wait(m.attachment);
     if (m.cursor->fetchNext(&status, m.row.data()) == Firebird::IStatus::RESULT_OK) {
         m.hasRow = true;
         return true;
@@ -427,6 +433,7 @@ void FbStatement::Close() {
     Firebird::IResultSet* cursor = m.cursor;
     m.cursor = nullptr;
     try {
+        const FbWait wait(m.attachment);
         cursor->close(&status);
     } catch (...) {
         cursor->release();

@@ -5,6 +5,7 @@
 
 #include "db/FbAttachment.h"
 #include "db/FbStatus.h"
+#include "db/FbWatchdog.h"
 
 namespace rendo {
 
@@ -31,7 +32,10 @@ void FbTransaction::RollbackQuietly() {
     if (!handle_) return;
     attachment_.CloseCursors(this);
     fb::QuietStatus status;
-    handle_->rollback(&status);
+    {
+        const FbWait wait(attachment_);
+        handle_->rollback(&status);
+    }
     if (status.failed()) Abandon();
     handle_ = nullptr;
 }
@@ -47,6 +51,7 @@ void FbTransaction::Start() {
     if (handle_) throw std::logic_error("transaction already active");
     fb::Status status;
     bool snapshot = kind_ == FbTransactionKind::Snapshot;
+    const FbWait wait(attachment_);
     handle_ = attachment_.handle()->startTransaction(
         &status, snapshot ? sizeof(kSnapshot) : sizeof(kReadCommitted),
         snapshot ? kSnapshot : kReadCommitted);
@@ -57,6 +62,7 @@ void FbTransaction::Commit() {
     attachment_.CloseCursors(this);
     // The library keeps a transaction whose commit failed: it stays ours.
     fb::Status status;
+    const FbWait wait(attachment_);
     handle_->commit(&status);
     handle_ = nullptr;
 }
@@ -68,7 +74,10 @@ void FbTransaction::Rollback() {
     // is let go before the error leaves, so nothing releases it twice.
     Firebird::ITransaction* handle = std::exchange(handle_, nullptr);
     fb::QuietStatus status;
-    handle->rollback(&status);
+    {
+        const FbWait wait(attachment_);
+        handle->rollback(&status);
+    }
     if (!status.failed()) return;
     handle->release();
     throw fb::ErrorFromStatus(&status);

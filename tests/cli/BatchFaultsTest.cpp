@@ -455,3 +455,57 @@ TEST_F(BatchSignalTest, ASignalAnywhereInARunGivesTheBooksBack) {
 
 }  // namespace
 }  // namespace rendo
+
+namespace rendo {
+namespace {
+
+// Every signal that would end the program from outside and can be taken is
+// a request to cancel, as SIGINT and SIGTERM are: a closed terminal
+// (SIGHUP), a timer, a resource limit, a user signal. The run ends as
+// cancelled and gives the books back.
+TEST_F(BatchSignalTest, EveryEndingSignalCancelsAndGivesTheBooksBack) {
+    const int signals[] = {SIGHUP,  SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM,  SIGVTALRM,
+                           SIGPROF, SIGXCPU, SIGXFSZ, SIGIO,   SIGRTMIN, SIGRTMAX};
+    // A program the signal killed cannot take the password: our write then
+    // fails instead of ending this test program.
+    ::signal(SIGPIPE, SIG_IGN);
+    for (const int sig : signals) {
+        Child c(RunArgs("0001") + " --out sig.xml", Env(false));
+        ASSERT_TRUE(c.WaitFor("Password:")) << sig;
+        c.Signal(sig);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        c.Type("Kanri10\n");
+        EXPECT_EQ(c.Wait(), 1) << "signal " << sig << "\n" << c.output();
+        EXPECT_FALSE(fs::exists(docs() / "sig.xml"));
+        ExpectBooksGivenBack("signal " + std::to_string(sig));
+    }
+    ::signal(SIGPIPE, SIG_DFL);
+}
+
+// Standard output on a pipe whose reader is gone (`--summary | head -1`):
+// the failed write is an error of the run, which still gives the books back.
+TEST_F(BatchSignalTest, AClosedOutputPipeFailsTheRunCleanly) {
+    // As a shell gives it, whatever this test program did with it.
+    ::signal(SIGPIPE, SIG_DFL);
+    const std::string options[] = {RunArgs("0001") + " --summary --out pipe.xml",
+                                   "--operator 10 --list"};
+    for (const std::string& option : options) {
+        const fs::path script = root_->path() / "pipe.sh";
+        const fs::path errors = root_->path() / "pipe.err";
+        WriteFileBytes(script, Env(true) + " " + std::string(RENDO_BIN_DIR) +
+                                   "/orvane-rendo-batch " + option + " 2>" + errors.string() +
+                                   " </dev/null | true\n" + "exit ${PIPESTATUS[0]}\n");
+        std::string out;
+        const int status = test::RunCommand("bash " + script.string(), out);
+        const std::string said = ReadFileBytes(errors);
+        EXPECT_EQ(status, 2) << option << "\n" << said;
+        EXPECT_NE(said.find("標準出力に書き込めませんでした。"), std::string::npos)
+            << option << "\n"
+            << said;
+        EXPECT_FALSE(fs::exists(docs() / "pipe.xml")) << option;
+        ExpectBooksGivenBack(option);
+    }
+}
+
+}  // namespace
+}  // namespace rendo

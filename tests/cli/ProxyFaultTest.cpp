@@ -15,10 +15,13 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "db/DataInfomationFile.h"
@@ -74,7 +77,9 @@ struct RunResult {
 };
 
 // Runs the program with extra environment entries, killing it at the limit.
-RunResult RunProgram(const std::vector<std::string>& args, const std::vector<std::string>& env) {
+// started, when given, is told the program's process id.
+RunResult RunProgram(const std::vector<std::string>& args, const std::vector<std::string>& env,
+                     const std::function<void(pid_t)>& started = nullptr) {
     const std::string program = std::string(RENDO_BIN_DIR) + "/orvane-rendo-batch";
     // The inherited environment, with the given entries in place of its own.
     std::vector<std::string> envStrings = env;
@@ -105,6 +110,7 @@ RunResult RunProgram(const std::vector<std::string>& args, const std::vector<std
         ::_exit(127);
     }
     ::close(out[1]);
+    if (started) started(pid);
     const auto deadline = Clock::now() + kRunLimit;
     char buf[4096];
     for (;;) {
@@ -189,13 +195,17 @@ protected:
         WriteFileBytes(file, bytes.substr(0, section) + tail);
     }
 
-    static RunResult Run(const std::vector<std::string>& args) {
+    static RunResult Run(const std::vector<std::string>& args,
+                         const std::vector<std::string>& extraEnv = {},
+                         const std::function<void(pid_t)>& started = nullptr) {
         std::vector<std::string> all{"--server", "--operator", "10"};
         all.insert(all.end(), args.begin(), args.end());
-        return RunProgram(
-            all, {"ORVANE_COMMON_APPDATA=" + root_->string(), "ORVANE_DOCUMENTS=" + Docs().string(),
-                  "ORVANE_REGISTRY=" + root_->string() + "/registry.ini",
-                  "XDG_RUNTIME_DIR=" + (*root_ / "run").string(), "ORVANE_PASSWORD=Kanri10"});
+        std::vector<std::string> env{
+            "ORVANE_COMMON_APPDATA=" + root_->string(), "ORVANE_DOCUMENTS=" + Docs().string(),
+            "ORVANE_REGISTRY=" + root_->string() + "/registry.ini",
+            "XDG_RUNTIME_DIR=" + (*root_ / "run").string(), "ORVANE_PASSWORD=Kanri10"};
+        env.insert(env.end(), extraEnv.begin(), extraEnv.end());
+        return RunProgram(all, env, started);
     }
 
     static std::vector<std::string> LinkRun(const fs::path& out) {
@@ -330,6 +340,127 @@ TEST_F(ProxyFaultTest, ALinkLostAnywhereEndsTheRunCleanly) {
     ASSERT_EQ(again.status, 0) << again.output;
     EXPECT_TRUE(ReadFileBytes(out) == link) << "not the link file of the first run";
     EXPECT_EQ(ServerLeftovers(), 0);
+}
+
+}  // namespace
+}  // namespace rendo::test
+
+namespace rendo::test {
+namespace {
+
+using Seconds = std::chrono::duration<double>;
+
+// A server that stops answering in the middle of a run (the relay keeps the
+// connections open and passes nothing): the run ends by its wait limit as
+// failed, or, on a signal, within seconds as cancelled; its closing sequence
+// is tried under a limit of its own, and succeeds when the server answers
+// again by then.
+TEST_F(ProxyFaultTest, AServerThatStopsAnsweringHoldsTheRunNoLonger) {
+    const fs::path out = Docs() / "stall.xml";
+    int total = 0;
+    {
+        FaultProxy proxy(kServerPort);
+        UseServerHost("localhost/" + std::to_string(proxy.port()));
+        const RunResult r = Run(LinkRun(out));
+        ASSERT_EQ(r.status, 0) << r.output;
+        total = proxy.packets();
+    }
+    UseServerHost("localhost");
+    ASSERT_EQ(ServerLeftovers(), 0);
+    const std::vector<std::string> busyBefore = DataSetsNotFree();
+
+    constexpr int kLimit = 4;         // ORVANE_DB_WAIT_SECONDS where a case sets it
+    constexpr int kClosingLimit = 3;  // ORVANE_DB_CLOSE_WAIT_SECONDS
+    struct Case {
+        const char* what;
+        // Of the chunks of a whole run (0: the first); how packets gather into
+        // chunks varies from run to run, so no case stalls near the end.
+        int stallAtPercent;
+        bool limited;       // the wait limit set, else the default (minutes)
+        int signalAfterMs;  // after the stall began; -1: none
+        bool resumeAtSignal;
+        int status;
+        bool givenBack;  // the closing sequence reached the server
+    };
+    const Case cases[] = {
+        {"stalled at the first packet, limit", 0, true, -1, false, 2, false},
+        {"stalled mid-run, limit", 50, true, -1, false, 2, false},
+        {"stalled mid-run, signal", 50, false, 1000, false, 1, false},
+        {"stalled early, signal", 25, false, 1000, false, 1, false},
+        {"stalled mid-run, signal, server back", 50, false, 1000, true, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(out);
+        const int stallAt = std::max(1, total * c.stallAtPercent / 100);
+        std::atomic<pid_t> pid{0};
+        std::atomic<bool> stalled{false};
+        Clock::time_point stalledAt{}, signalledAt{};
+        std::vector<std::string> env{"ORVANE_DB_CLOSE_WAIT_SECONDS=" +
+                                     std::to_string(kClosingLimit)};
+        if (c.limited) env.push_back("ORVANE_DB_WAIT_SECONDS=" + std::to_string(kLimit));
+
+        RunResult r;
+        Clock::time_point began, ended;
+        {
+            FaultProxy* relay = nullptr;
+            FaultProxy proxy(kServerPort, 0, [&](int n) {
+                if (n != stallAt) return;
+                relay->Stall();
+                stalledAt = Clock::now();
+                stalled = true;
+            });
+            relay = &proxy;
+            UseServerHost("localhost/" + std::to_string(proxy.port()));
+            began = Clock::now();
+            std::thread signaller;
+            if (c.signalAfterMs >= 0) {
+                signaller = std::thread([&] {
+                    while (!stalled && Clock::now() - began < kRunLimit)
+                        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                    if (!stalled) return;
+                    std::this_thread::sleep_for(std::chrono::milliseconds(c.signalAfterMs));
+                    if (c.resumeAtSignal) proxy.Resume();
+                    signalledAt = Clock::now();
+                    ::kill(pid.load(), SIGTERM);
+                });
+            }
+            r = Run(LinkRun(out), env, [&](pid_t p) { pid = p; });
+            ended = Clock::now();
+            if (signaller.joinable()) signaller.join();
+        }
+        UseServerHost("localhost");
+        ASSERT_TRUE(stalled) << "the run took fewer packets\n" << r.output;
+        ASSERT_FALSE(r.timedOut) << "the run hung\n" << r.output;
+        EXPECT_EQ(r.status, c.status) << r.output;
+        EXPECT_FALSE(fs::exists(out));
+
+        const double whole = Seconds(ended - began).count();
+        const double afterStall = Seconds(ended - stalledAt).count();
+        std::string figures = "run " + std::to_string(whole) + " s, " + std::to_string(afterStall) +
+                              " s after the stall";
+        if (c.signalAfterMs >= 0) {
+            const double afterSignal = Seconds(ended - signalledAt).count();
+            figures += ", " + std::to_string(afterSignal) + " s after the signal";
+            EXPECT_LT(afterSignal, kClosingLimit + 3.0) << figures;
+        } else {
+            // The wait that stalled, then the closing sequence's share.
+            EXPECT_LT(afterStall, kLimit + kClosingLimit + 4.0) << figures;
+        }
+        std::printf("[ figures  ] %s: %s\n", c.what, figures.c_str());
+
+        if (c.givenBack) {
+            EXPECT_EQ(ServerLeftovers(), 0) << r.output;
+        }
+        EXPECT_EQ(DataSetsNotFree(), busyBefore);
+        // What the run could not give back, the operator's next run clears.
+        if (ServerLeftovers() != 0) {
+            const RunResult next = Run({"--list"});
+            EXPECT_EQ(next.status, 0) << next.output;
+            EXPECT_EQ(ServerLeftovers(), 0);
+        }
+        if (HasFailure()) return;
+    }
 }
 
 }  // namespace

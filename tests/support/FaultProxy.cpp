@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdint>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace rendo::test {
@@ -61,6 +62,7 @@ int ConnectTo(int port) {
 struct Link {
     int client = -1;
     int server = -1;
+    std::string held;  // from the client, during a stall
 };
 
 }  // namespace
@@ -102,6 +104,16 @@ void FaultProxy::Cut() {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
+void FaultProxy::Stall() {
+    stalled_ = true;
+    Tell('w');
+}
+
+void FaultProxy::Resume() {
+    stalled_ = false;
+    Tell('w');
+}
+
 void FaultProxy::Relay() {
     std::vector<Link> links;
     std::array<char, 64 * 1024> buffer;
@@ -120,7 +132,15 @@ void FaultProxy::Relay() {
         std::vector<pollfd> fds{{commands_[0], POLLIN, 0}};
         if (listener_ >= 0) fds.push_back({listener_, POLLIN, 0});
         const size_t first = fds.size();
+        if (!stalled_) {
+            for (Link& l : links) {
+                if (!l.held.empty() && !SendAll(l.server, l.held.data(), l.held.size())) drop(l);
+                l.held.clear();
+            }
+            std::erase_if(links, [](const Link& l) { return l.client < 0; });
+        }
         for (const Link& l : links) {
+            if (stalled_) break;
             fds.push_back({l.client, POLLIN, 0});
             fds.push_back({l.server, POLLIN, 0});
         }
@@ -131,7 +151,7 @@ void FaultProxy::Relay() {
         if (fds[0].revents) {
             char command = 's';
             if (::read(commands_[0], &command, 1) != 1 || command == 's') break;
-            cutAll();
+            if (command == 'c') cutAll();
             continue;
         }
         if (listener_ >= 0 && fds[1].revents) {
@@ -148,7 +168,7 @@ void FaultProxy::Relay() {
                 }
             }
         }
-        for (size_t i = 0; i < (fds.size() - first) / 2 && !cut_; ++i) {
+        for (size_t i = 0; i < (fds.size() - first) / 2 && !cut_ && !stalled_; ++i) {
             Link& link = links[i];
             const pollfd& fromClient = fds[first + 2 * i];
             const pollfd& fromServer = fds[first + 2 * i + 1];
@@ -167,6 +187,8 @@ void FaultProxy::Relay() {
                 if (onPacket_) onPacket_(number);
                 if (number == cutAt_)
                     cutAll();
+                else if (stalled_)
+                    link.held.append(buffer.data(), static_cast<size_t>(n));
                 else if (!SendAll(link.server, buffer.data(), static_cast<size_t>(n)))
                     drop(link);
             }

@@ -4,7 +4,9 @@
 // connections are counted in the order they arrive. When the link is cut
 // (at the cut-th chunk, which is then dropped, or by Cut) every open
 // connection is closed on both sides and the port stops answering, as when
-// the server's host goes away.
+// the server's host goes away. A stall keeps every connection open and
+// passes nothing either way, as a hung server or a frozen machine does, until
+// the relay resumes.
 #pragma once
 
 #include <atomic>
@@ -25,6 +27,11 @@ public:
 
     // Loses the link now; returns once it is down.
     void Cut();
+    // From now on nothing passes (also from onPacket: then that chunk is
+    // held); new connections are taken and held as well. Resume passes what
+    // was held and goes on relaying.
+    void Stall();
+    void Resume();
 
     int port() const { return port_; }
     // Client->server chunks seen so far, a dropped one included.
@@ -39,10 +46,11 @@ private:
     int cutAt_;
     std::function<void(int)> onPacket_;
     int listener_ = -1;
-    int commands_[2] = {-1, -1};  // the relay's orders: 'c' cut, 's' stop
+    int commands_[2] = {-1, -1};  // the relay's orders: 'c' cut, 's' stop, 'w' look again
     int port_ = 0;
     std::atomic<int> packets_{0};
     std::atomic<bool> cut_{false};
+    std::atomic<bool> stalled_{false};
     std::thread thread_;
 };
 

@@ -5,9 +5,11 @@
 #include <exception>
 
 #include "app/LinkRoad.h"
+#include "app/gui/RunEnd.h"
 #include "app/gui/UiSetup.h"
 #include "app/gui/WizardWindow.h"
 #include "controls/Message.h"
+#include "db/FbWatchdog.h"
 #include "platform/CancelSignals.h"
 #include "platform/SpecialFolders.h"
 
@@ -46,21 +48,16 @@ public:
 }  // namespace
 
 int main(int argc, char** argv) {
-    // A signal closes the window as its close button would, on the window's
-    // own thread; a second one ends the program at once.
+    // A signal ends every dialog and box and closes the window as its close
+    // button would, on the window's own thread; a wait for the server ends at
+    // once. A second signal ends the program at once.
     QPointer<rendo::WizardWindow> shown;
     rendo::platform::InstallCancelSignals(
         [&shown] {
+            rendo::CancelFbWaits();
             if (!qApp) return;  // not yet: main looks at the request itself
             QMetaObject::invokeMethod(
-                qApp,
-                [&shown] {
-                    // A box or dialog over the window first: its caller goes on
-                    // to the window's end.
-                    if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
-                    if (shown) shown->close();
-                },
-                Qt::QueuedConnection);
+                qApp, [&shown] { rendo::EndEveryWindow(shown); }, Qt::QueuedConnection);
         },
         1);
     RendoApplication qapp(argc, argv);
@@ -68,6 +65,7 @@ int main(int argc, char** argv) {
 
     std::vector<std::string> args(argv + 1, argv + argc);
     rendo::TLinkRoad road(rendo::platform::ProgramFilePath());
+    const rendo::ClosingAtExit closingAtExit(road);
     try {
         QApplication::setApplicationDisplayName(QStringLiteral("連動ﾃﾞｰﾀの作成"));
         if (road.Start(args)) {
