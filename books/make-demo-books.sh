@@ -206,6 +206,8 @@ mark_folder "$SHAREDRIVE"
 # crlf < text: LF line ends -> CR LF.
 crlf() { LC_ALL=C sed 's/\r$//; s/$/\r/'; }
 
+# The settings file is Shift_JIS, but SYSDIR is a path: the file system's
+# name (UTF-8), which the program opens as it stands.
 {
     cat <<EOF
 [APPLICATION]
@@ -218,7 +220,7 @@ CONNECT=0
 HOSTNAME=
 GOGLOBAL=NO
 GROUP=NO
-SYSDIR=$SYSDIR
+SYSDIR=@SYSDIR@
 USER=$DB_USER
 PASSWORD=$DB_PASSWORD
 [SERVER]
@@ -229,7 +231,8 @@ SYSDIR=
 USER=$DB_USER
 PASSWORD=$DB_PASSWORD
 EOF
-} | fb_sjis | crlf >"$DATAROOT/qxzaimu.ini"
+} | fb_sjis | SYSDIR=$SYSDIR awk '{ while ((i = index($0, "@SYSDIR@")) > 0) $0 = substr($0, 1, i - 1) ENVIRON["SYSDIR"] substr($0, i + 8); print }' |
+    crlf >"$DATAROOT/qxzaimu.ini"
 
 # The registry stand-in may hold other keys (written by other tools); only the
 # product's own section is replaced.
@@ -473,21 +476,21 @@ echo "SET NAMES SJIS_0208;" >"$REGISTER_SQL"
 register_slot() {
     local slot=$1 gassan=$2 netdrive=$3 pasname=$4
     printf "UPDATE DATALIST SET %s, GASSAN=%d, NETDRIVE=%d, KYOYULOCK=0, PASNAME=%s WHERE REC=%d;\n" \
-        "$(datalist_values)" "$gassan" "$netdrive" "$(fb_quote "$pasname")" "$slot" >>"$REGISTER_SQL"
+        "$(datalist_values)" "$gassan" "$netdrive" "$(fb_quote "$(fb_sjis "$pasname")")" "$slot" >>"$REGISTER_SQL"
 }
 
 # register_place_slot PLACE SLOT PASNAME: a data set in a data place's list.
 register_place_slot() {
     local place=$1 slot=$2 pasname=$3
     printf "UPDATE DATALIST_EX SET %s, GASSAN=%d, NETDRIVE=0, KYOYULOCK=0, PASNAME=%s WHERE DATAPLACEREC=%d AND REC=%d;\n" \
-        "$(datalist_values)" "${F[GASSANKBN]}" "$(fb_quote "$pasname")" "$place" "$slot" >>"$REGISTER_SQL"
+        "$(datalist_values)" "${F[GASSANKBN]}" "$(fb_quote "$(fb_sjis "$pasname")")" "$place" "$slot" >>"$REGISTER_SQL"
 }
 
 # register_child SLOT ROWNO FOLDER: a member of a merged data set, from F.
 register_child() {
     local slot=$1 rowno=$2 folder=$3
     printf "INSERT INTO CHILD_DATALIST (REC, ROWNO, GROUPID, PASNAME, NETDRIVE, KYOYULOCK, GASSAN) VALUES (%d, %d, %d, %s, 0, 0, 10);\n" \
-        "$slot" "$rowno" $GROUP_ID "$(fb_quote "$folder")" >>"$REGISTER_SQL"
+        "$slot" "$rowno" $GROUP_ID "$(fb_quote "$(fb_sjis "$folder")")" >>"$REGISTER_SQL"
     printf "UPDATE CHILD_DATALIST SET %s WHERE REC=%d AND ROWNO=%d;\n" "$(datalist_values)" "$slot" "$rowno" >>"$REGISTER_SQL"
 }
 
@@ -497,7 +500,7 @@ register_server_area() {
     local rec=$1 pasname=$2 named=${3:-}
     local drive=${pasname:0:1}
     printf "INSERT INTO SERVERDATALIST (GROUPID, DRIVELETTER, REC, PASNAME, ENTTEXT) VALUES (%d, %s, %d, %s, %s);\n" \
-        $GROUP_ID "$(fb_quote "$drive")" "$rec" "$(fb_quote "$pasname")" "$(fb_quote "$(fb_sjis '空き領域')")" >>"$REGISTER_SQL"
+        $GROUP_ID "$(fb_quote "$drive")" "$rec" "$(fb_quote "$(fb_sjis "$pasname")")" "$(fb_quote "$(fb_sjis '空き領域')")" >>"$REGISTER_SQL"
     if [ -n "$named" ]; then
         printf "UPDATE SERVERDATALIST SET %s, GASSAN=%d WHERE GROUPID=%d AND DRIVELETTER=%s AND REC=%d;\n" \
             "$(datalist_values)" "${F[GASSANKBN]}" $GROUP_ID "$(fb_quote "$drive")" "$rec" >>"$REGISTER_SQL"

@@ -9,6 +9,12 @@ HERE=$(cd "$(dirname "$0")" && pwd)
 DATA="$HERE/data"
 ISQL=${ISQL:-isql-fb}
 GFIX=${GFIX:-gfix}
+# データベースのパスはファイルシステムの名前 (UTF-8) のまま渡す。エンジンはロケールの
+# 文字種でファイル名に直すため、ツールは UTF-8 のロケールで動かす (C では ASCII 以外の
+# パスを開けない)。
+FB_LOCALE=${FB_LOCALE:-C.UTF-8}
+isql_run() { LC_ALL=$FB_LOCALE "$ISQL" "$@"; }
+gfix_run() { LC_ALL=$FB_LOCALE "$GFIX" "$@"; }
 DBUSER=${ISC_USER:-SYSDBA}
 # The accounting product's database account owns the books (it validates them).
 DBOWNER=${FB_OWNER:-MARDEL}
@@ -143,8 +149,13 @@ run_sql() {
   local src=$1 name t0
   t0=$SECONDS
   name=$(basename "$src" .sql)
-  iconv -f UTF-8 -t CP932 "$src" > "$WORK/$name.sjis.sql"
-  "$ISQL" -user "$DBUSER" -q -b -c 20000 -i "$WORK/$name.sjis.sql" > "$WORK/$name.log" 2>&1 || {
+  # @FDB@ はデータベースのパス: 変換の後で UTF-8 のまま入れる
+  iconv -f UTF-8 -t CP932 "$src" |
+    FDB_SQL=$(sq "$FDB") LC_ALL=C awk '{
+      while ((i = index($0, "@FDB@")) > 0) $0 = substr($0, 1, i - 1) ENVIRON["FDB_SQL"] substr($0, i + 5)
+      print
+    }' > "$WORK/$name.sjis.sql"
+  isql_run -user "$DBUSER" -q -b -c 20000 -i "$WORK/$name.sjis.sql" > "$WORK/$name.log" 2>&1 || {
     echo "make-company: $name failed" >&2
     iconv -f CP932 -t UTF-8 "$WORK/$name.log" >&2 || cat "$WORK/$name.log" >&2
     exit 1
@@ -160,7 +171,7 @@ run_sql() {
 header() {
   echo "SET NAMES SJIS_0208;"
   echo "SET SQL DIALECT 3;"
-  echo "CONNECT '$(sq "$FDB")' USER '$DBUSER';"
+  echo "CONNECT '@FDB@' USER '$DBUSER';"
 }
 
 # -------------------------------------------------------------- データベース作成
@@ -169,7 +180,7 @@ rm -f "$FDB"
 {
   echo "SET NAMES SJIS_0208;"
   echo "SET SQL DIALECT 3;"
-  echo "CREATE DATABASE '$(sq "$FDB")' USER '$DBOWNER' PAGE_SIZE 16384 DEFAULT CHARACTER SET SJIS_0208;"
+  echo "CREATE DATABASE '@FDB@' USER '$DBOWNER' PAGE_SIZE 16384 DEFAULT CHARACTER SET SJIS_0208;"
   cat "$HERE/schema.sql"
   echo "COMMIT;"
   cat "$HERE/proc-common.sql"
@@ -187,7 +198,7 @@ rm -f "$FDB"
 } > "$WORK/01-create.sql"
 run_sql "$WORK/01-create.sql"
 # 作成中は同期書き込みを止める (最後に戻す)
-"$GFIX" -user "$DBUSER" -write async "$FDB"
+gfix_run -user "$DBUSER" -write async "$FDB"
 
 # -------------------------------------------------------------- 基本設定・マスタ
 read -r VMAJ VMIN1 VMIN2 <<< "$VERSION"
@@ -473,6 +484,6 @@ EOF
 } > "$WORK/04-journal.sql"
 run_sql "$WORK/04-journal.sql"
 
-"$GFIX" -user "$DBUSER" -write sync "$FDB"
-"$GFIX" -user "$DBUSER" -sweep "$FDB"
+gfix_run -user "$DBUSER" -write sync "$FDB"
+gfix_run -user "$DBUSER" -sweep "$FDB"
 echo "make-company: $PROFILE -> $FDB"

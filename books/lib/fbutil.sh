@@ -8,6 +8,14 @@
 # fb_sjis before they are run.
 
 FB_USER=${FB_USER:-SYSDBA}
+
+# Database paths are the file system's names (UTF-8) and go to the engine as
+# such; the engine turns them into file names by the locale's character
+# type, which under the C locale (the scripts' own, for byte-safe texts)
+# holds no name outside ASCII. The engine's tools therefore run under a
+# UTF-8 one; their scripts are files, so no line editor sees the Shift_JIS.
+FB_LOCALE=${FB_LOCALE:-C.UTF-8}
+fb_tool() { LC_ALL=$FB_LOCALE "$@"; }
 # The accounting product's own database account owns what it makes, so that
 # the program can run the validation service on its books without an
 # administrator.
@@ -49,7 +57,7 @@ fb_exec() {
     local db=$1 f rc=0
     shift
     f=$(fb_script_file)
-    isql-fb -q -b -user "$FB_USER" -ch SJIS_0208 "$@" -i "$f" "$db" || rc=$?
+    fb_tool isql-fb -q -b -user "$FB_USER" -ch SJIS_0208 "$@" -i "$f" "$db" || rc=$?
     rm -f -- "$f"
     return $rc
 }
@@ -61,15 +69,15 @@ fb_create() {
     local db=$1 f rc=0
     f=$(printf "CREATE DATABASE '%s' USER '%s' PAGE_SIZE 8192 DEFAULT CHARACTER SET SJIS_0208;\n" \
         "$db" "$FB_OWNER" | fb_script_file)
-    isql-fb -q -b -ch SJIS_0208 -i "$f" >/dev/null || rc=$?
+    fb_tool isql-fb -q -b -ch SJIS_0208 -i "$f" >/dev/null || rc=$?
     rm -f -- "$f"
     [ $rc = 0 ] || return $rc
-    gfix -user "$FB_USER" -write async "$db"
+    fb_tool gfix -user "$FB_USER" -write async "$db"
 }
 
 # fb_seal DB: forced writes on again, as a working database has them.
 fb_seal() {
-    gfix -user "$FB_USER" -write sync "$1"
+    fb_tool gfix -user "$FB_USER" -write sync "$1"
 }
 
 # fb_run_utf8 DB FILE...: converts each UTF-8 script to Shift_JIS and runs it.
@@ -93,7 +101,7 @@ fb_fields() {
     local db=$1 errors=/dev/null f
     [ -n "${FB_VERBOSE:-}" ] && errors=/dev/stderr
     f=$({ echo "SET LIST ON;"; cat; } | fb_script_file)
-    isql-fb -q -user "$FB_USER" -ch SJIS_0208 -i "$f" "$db" 2>"$errors" |
+    fb_tool isql-fb -q -user "$FB_USER" -ch SJIS_0208 -i "$f" "$db" 2>"$errors" |
         LC_ALL=C awk '
             /^[A-Z0-9_$]+( |$)/ {
                 name = $1

@@ -36,6 +36,8 @@ void FbAttachment::Attach(const std::string& database, const FbLogin& login, boo
     dpb.InsertString(isc_dpb_user_name, login.user);
     dpb.InsertString(isc_dpb_password, login.password);
     dpb.InsertString(isc_dpb_lc_ctype, kFbCharset);
+    // The path is the file system's (UTF-8), not the texts' Shift_JIS.
+    dpb.InsertTag(isc_dpb_utf8_filename);
     dpb.InsertInt(isc_dpb_sql_dialect, kFbDialect);
     dpb.InsertWaitLimits();
     dpb.AddConfig(isc_dpb_config, "DefaultDbCachePages=" + std::to_string(kFbCachePages));

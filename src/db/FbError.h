@@ -4,13 +4,28 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace rendo {
 
+// What the status vector says beyond its first code.
+struct FbStatusDetail {
+    std::vector<std::int64_t> codes;  // every engine code, the first one included
+    int osError = 0;                  // the operating system's error (errno), 0 when none
+    std::string file;                 // the file an I/O error names, as the engine wrote it
+};
+
 class EFbError : public std::runtime_error {
 public:
-    EFbError(std::int64_t engineCode, int sqlCode, const std::string& message)
-        : std::runtime_error(message), engineCode_(engineCode), sqlCode_(sqlCode) {}
+    EFbError(std::int64_t engineCode, int sqlCode, const std::string& message,
+             FbStatusDetail detail = {})
+        : std::runtime_error(message),
+          engineCode_(engineCode),
+          sqlCode_(sqlCode),
+          detail_(std::move(detail)) {
+        if (detail_.codes.empty() && engineCode_ != 0) detail_.codes.push_back(engineCode_);
+    }
 
     // The first code of the status vector, e.g. 335544344 (isc_io_error).
     std::int64_t engineCode() const { return engineCode_; }
@@ -19,9 +34,19 @@ public:
     // The engine's own text, one line per status entry.
     std::string message() const { return what(); }
 
+    const std::vector<std::int64_t>& codes() const { return detail_.codes; }
+    bool HasCode(std::int64_t code) const {
+        for (std::int64_t c : detail_.codes)
+            if (c == code) return true;
+        return false;
+    }
+    int osError() const { return detail_.osError; }
+    const std::string& file() const { return detail_.file; }
+
 private:
     std::int64_t engineCode_;
     int sqlCode_;
+    FbStatusDetail detail_;
 };
 
 // Engine codes the callers test.

@@ -70,6 +70,8 @@ void FbService::Attach(const std::string& serviceManager, const FbLogin& login) 
     fb::Xpb spb(Firebird::IXpbBuilder::SPB_ATTACH);
     spb.InsertString(isc_spb_user_name, login.user);
     spb.InsertString(isc_spb_password, login.password);
+    // Database and backup paths in the requests are the file system's (UTF-8).
+    spb.InsertTag(isc_spb_utf8_filename);
     spb.InsertWaitLimits();
     Firebird::IProvider* provider = fb::Master()->getDispatcher();
     try {

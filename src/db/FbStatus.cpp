@@ -1,18 +1,94 @@
 #include "db/FbStatus.h"
 
 #include <algorithm>
+#include <clocale>
+#include <cstring>
+#include <string>
 #include <vector>
+
+#ifndef _WIN32
+#include <langinfo.h>
+#endif
 
 namespace rendo::fb {
 
+namespace {
+
+#ifndef _WIN32
+bool Utf8CharacterType() {
+    const char* codeset = nl_langinfo(CODESET);
+    return codeset && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+}
+#endif
+
+// File names go to the engine as UTF-8, and the client library and the
+// embedded engine turn them into the system's names by the C library's
+// character type. A program starts in the C locale, which holds no name
+// outside ASCII: the environment's is taken, else a UTF-8 one.
+void UseUtf8FileNames() {
+#ifndef _WIN32
+    if (Utf8CharacterType()) return;
+    if (std::setlocale(LC_CTYPE, "") && Utf8CharacterType()) return;
+    std::setlocale(LC_CTYPE, "C.UTF-8");
+#endif
+}
+
+}  // namespace
+
 Firebird::IMaster* Master() {
-    static Firebird::IMaster* master = Firebird::fb_get_master_interface();
+    static Firebird::IMaster* master = [] {
+        UseUtf8FileNames();
+        return Firebird::fb_get_master_interface();
+    }();
     return master;
 }
 
 Firebird::IUtil* Util() {
     return Master()->getUtilInterface();
 }
+
+namespace {
+
+// The engine codes, the operating system's error and the file of an I/O
+// error, which tell a damaged file from one that cannot be reached.
+FbStatusDetail DetailOf(const intptr_t* v) {
+    FbStatusDetail detail;
+    std::int64_t current = 0;
+    int strings = 0;
+    auto noteString = [&](const char* s) {
+        // isc_io_error: the operation, then the file.
+        if (current == isc_io_error && ++strings == 2 && s) detail.file = s;
+    };
+    while (v && *v != isc_arg_end) {
+        const intptr_t kind = *v++;
+        switch (kind) {
+            case isc_arg_gds:
+                current = *v++;
+                strings = 0;
+                detail.codes.push_back(current);
+                break;
+            case isc_arg_string:
+            case isc_arg_interpreted:
+            case isc_arg_sql_state:
+                noteString(reinterpret_cast<const char*>(*v++));
+                break;
+            case isc_arg_cstring:
+                v += 2;
+                break;
+            case isc_arg_unix:
+            case isc_arg_win32:
+                if (detail.osError == 0) detail.osError = static_cast<int>(*v);
+                ++v;
+                break;
+            default:
+                ++v;
+                break;
+        }
+    }
+    return detail;
+}
+
+}  // namespace
 
 EFbError ErrorFromStatus(Firebird::IStatus* status) {
     const intptr_t* errors = status->getErrors();
@@ -24,7 +100,10 @@ EFbError ErrorFromStatus(Firebird::IStatus* status) {
         Util()->formatStatus(buffer.data(), static_cast<unsigned>(buffer.size()), status);
     std::string text(buffer.data(), std::min<size_t>(length, buffer.size()));
     while (!text.empty() && (text.back() == '\n' || text.back() == '\0')) text.pop_back();
-    return EFbError(code, sqlCode, text);
+    // Some codes have no message in the client's table: the code stands in.
+    if (text.find_first_not_of(" \r\n") == std::string::npos)
+        text = "Firebird error " + std::to_string(code);
+    return EFbError(code, sqlCode, text, DetailOf(errors));
 }
 
 Status::Status() : BaseStatusWrapper(Master()->getStatus()) {}
