@@ -8,6 +8,7 @@
 #include "datalist/RebuildFiles.h"
 #include "datalist/RebuildMarker.h"
 #include "db/DataModule.h"
+#include "db/FbService.h"
 #include "env/AppEnvironment.h"
 #include "env/ProductInfo.h"
 #include "platform/Path.h"
@@ -25,6 +26,9 @@ const char* kAskPutBack = "再構築の前に作成したデータのコピー�
 const char* kPutBackDone = "会計データを再構築前の状態に戻しました。";
 const char* kPutBackFailed = "会計データを元に戻せませんでした。データのコピーはそのまま残します。";
 const char* kNotUsable = "会計データを元に戻すまで、このデータは使用できません。";
+const char* kServerWorking =
+    "中断されたデータの再構築の処理が、まだサーバーで続いています。\rしばらくしてから、もう一度"
+    "データを選択して下さい。";
 const char* kNothingWhole =
     "会計データもデータのコピーも正しいことを確認できませんでした。ファイルはそのまま残します。";
 
@@ -65,6 +69,20 @@ void Clean(const RebuildMarker& m, const std::string& markerPath) {
     if (gone) RemoveMarker(markerPath);
 }
 
+// A service the server runs goes on when the client that started it is
+// gone: its files are the server's until it ends.
+bool ServerStillWorking(const RebuildMarker& m) {
+    if (m.server.empty()) return false;
+    try {
+        FbService service;
+        service.Attach(RebuildServiceManager(m.server), TDM::Login());
+        for (const std::string& name : service.AttachedDatabases())
+            if (name == m.restored || name == m.copy || name == m.database) return true;
+    } catch (...) {
+    }
+    return false;
+}
+
 LeftoverCheck SettleMarker(const RebuildMarker& m, const std::string& markerPath) {
     if (m.host != platform::ComputerName() || IsRunning(m.process)) {
         std::string text = "このデータは、現在データの再構築中です。";
@@ -73,6 +91,10 @@ LeftoverCheck SettleMarker(const RebuildMarker& m, const std::string& markerPath
                    "）でデータの再構築中か、再構築が中断されています。\rそのコンピュータでデータを"
                    "選択して下さい。";
         ShowMessage(text, MsgType::Information, Btn::Ok);
+        return LeftoverCheck::Refused;
+    }
+    if (ServerStillWorking(m)) {
+        ShowMessage(kServerWorking, MsgType::Information, Btn::Ok);
         return LeftoverCheck::Refused;
     }
     UserDatabaseAside aside;

@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <signal.h>
@@ -202,8 +204,14 @@ TEST_F(DataRebuildServerTest, ARebuildKilledAtAnyStepIsSettledAtTheNextSelection
         EXPECT_EQ(JournalThroughServer(), before);
         EXPECT_EQ(RowLock(), 10) << "held by the killed rebuild";
 
-        messages_.setNextAnswer(mrYes);
-        EXPECT_EQ(CheckDataPath(request_.folder), PathCheck::Usable);
+        // What the server started for the killed client runs to its end.
+        PathCheck selection = PathCheck::Refused;
+        for (int i = 0; i < 120 && selection == PathCheck::Refused; ++i) {
+            if (i > 0) std::this_thread::sleep_for(std::chrono::milliseconds(250));
+            messages_.setNextAnswer(mrYes);
+            selection = CheckDataPath(request_.folder);
+        }
+        EXPECT_EQ(selection, PathCheck::Usable);
         EXPECT_TRUE(messages_.shown("前回のデータの再構築は途中で中断されています。"));
         EXPECT_EQ(RowLock(), 0);
         EXPECT_EQ(JournalThroughServer(), before);

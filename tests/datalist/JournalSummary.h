@@ -31,11 +31,12 @@ inline Journal JournalOn(FbAttachment& db) {
     {
         FbStatement st(db, tx,
                        "SELECT COUNT(*) AS N, SUM(IIF(DELFLG<>0,1,0)) AS D,"
-                       " CAST(SUM(KINGAKU*10000) AS BIGINT) AS K,"
-                       " CAST(SUM(ZEIGAKU*10000) AS BIGINT) AS Z, MAX(REC) AS R FROM SIWAKE");
+                       // Summed as they are: scaled up first, a million
+                       // lines' amounts leave 64 bits.
+                       " SUM(KINGAKU) AS K, SUM(ZEIGAKU) AS Z, MAX(REC) AS R FROM SIWAKE");
         st.Execute();
         EXPECT_TRUE(st.Fetch());
-        j = {st.getInt64("N"), st.getInt64("D"), st.getInt64("K"), st.getInt64("Z"),
+        j = {st.getInt64("N"), st.getInt64("D"), st.getMoney("K"), st.getMoney("Z"),
              st.getInt64("R")};
         st.Close();
     }
