@@ -5,8 +5,6 @@
 #include "db/DataModule.h"
 #include "db/FbStatement.h"
 #include "env/AppEnvironment.h"
-#include "env/ProductInfo.h"
-#include "platform/Path.h"
 
 namespace rendo {
 
@@ -53,11 +51,9 @@ int DamageCheck(const std::string& host, const std::string& folder, bool silent)
     AppEnvironmentRec& env = AppEnvironment();
     env.dataDamaged = false;
     TDM& dm = DM();
-    const bool local = host.empty() || host == "127.0.0.1";
     bool intact = true;
     try {
-        intact = dm.ValidateDatabase(local ? kProtocolLocal : kProtocolTcp, local ? "" : host,
-                                     JoinPath(folder, ProductInfo().dataFile));
+        intact = dm.ValidateDataSet(host, folder);
     } catch (...) {
         intact = false;
     }

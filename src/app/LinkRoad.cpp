@@ -15,6 +15,7 @@
 #include "db/DataInfomation.h"
 #include "db/DataInfomationRecording.h"
 #include "db/DataModule.h"
+#include "db/DbErrorReport.h"
 #include "db/FbWatchdog.h"
 #include "db/LoadGengo.h"
 #include "db/SettingsRegistrySysDef.h"
@@ -132,6 +133,8 @@ SelectionOutcome TLinkRoad::SelectData(
     auto& env = AppEnvironment();
     if (open_) GiveUpDataSet();
     const std::string previous = env.dataFolder;
+    // The program has been told to end: nothing more is opened.
+    if (DbTerminating()) return SelectionOutcome::NotSelected;
     for (bool first = true;; first = false) {
         const bool chosen = openSelection(kSelectionParams) == 1;
         // On the first round a cancelled selection gives the previous folder
@@ -190,6 +193,7 @@ SelectionOutcome TLinkRoad::OpenSelected() {
 
 SelectionOutcome TLinkRoad::OpenFolder(const std::string& folder) {
     auto& env = AppEnvironment();
+    if (DbTerminating()) return SelectionOutcome::NotSelected;
     switch (CheckDataPath(folder)) {
         case PathCheck::Usable:
             break;
@@ -214,8 +218,9 @@ SelectionOutcome TLinkRoad::OpenFolder(const std::string& folder) {
             ShowMessage("共有データの取得ができませんでした。\r" + folder, MsgType::Error, Btn::Ok);
         return SelectionOutcome::NotSelected;
     }
-    return OpenDataSet(&open_) == DataSetOpen::Accepted ? SelectionOutcome::Accepted
-                                                        : SelectionOutcome::NotSelected;
+    const DataSetOpen opened = OpenDataSet(&open_);
+    return opened == DataSetOpen::Accepted && !DbTerminating() ? SelectionOutcome::Accepted
+                                                               : SelectionOutcome::NotSelected;
 }
 
 std::vector<std::string> TLinkRoad::DataInfoLines() const {
@@ -277,7 +282,13 @@ void TLinkRoad::MakeSummary(const std::string& linkFilePath) {
 
 ExportResult TLinkRoad::Finish() {
     finished_ = true;
-    ExportResult r;
+    ExportResult r = ExportResult::Failed;
+    // After a lost connection that could not be made again the program was
+    // told it ends: no link file is written any more.
+    if (DbTerminating()) {
+        outcome_ = RunOutcome::Failed;
+        return r;
+    }
     {
         ProgressScope progress("連動データの作成中", "連動データの作成中です…");
         r = RunExport(exporter());
@@ -298,6 +309,8 @@ RunOutcome TLinkRoad::Close() {
     // A server that stopped answering holds the end of the run no longer
     // than this.
     const FbClosingScope closingLimit;
+    // The program was told it ends: the run failed, whatever it got to.
+    if (DbTerminating() && !created_) outcome_ = RunOutcome::Failed;
     if (open_) {
         CloseDataSet();
         open_ = false;
@@ -315,7 +328,9 @@ RunOutcome TLinkRoad::Close() {
         chosen_ = false;
     }
     if (loggedOn_) {
-        DeleteLogonInfo();
+        // The program ends here: a lost server is not reconnected for the
+        // logoff (its row is renewed by the operator's next logon).
+        DeleteLogonInfo(false);
         loggedOn_ = false;
     }
     TDM& dm = DM();

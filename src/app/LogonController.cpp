@@ -46,7 +46,11 @@ void ShowLinesBox(const std::vector<std::string>& lines) {
 // Why the system database would not open, in the words the operator needs.
 void ShowConnectError(const EFbError& e) {
     const int code = static_cast<int>(e.engineCode());
-    if (code == isc_io_error || code == isc_network_error) {
+    // Every failed connection is logged with the engine's own text, which
+    // the box below does not show.
+    ReportDbError(e, "TLogonBox.DatabaseConnect", "", false);
+    const std::string hint = AccessHint(e);
+    if ((code == isc_io_error || code == isc_network_error) && hint.empty()) {
         if (AppEnvironment().connectionMode == 0) {
             ShowLinesBox({kLogonFailed, "１）データファイルが見つからない。",
                           "２）別のプロセスがデータファイルを使用中。"});
@@ -62,13 +66,9 @@ void ShowConnectError(const EFbError& e) {
     }
     std::vector<std::string> lines{
         kConnectFailed, "[例外内容]",
-        "(IBXエラーコード:" + std::to_string(code) + ") " + DescribeFbError(code, e.sqlCode())};
-    if (const std::string hint = EmbeddedAccessHint(e); !hint.empty()) {
-        // Only the operator's rights can mend this: say how, and keep it in
-        // the log for whoever looks after the computer.
-        lines.push_back(hint);
-        ReportDbError(e, "TLogonBox.DatabaseConnect", "", false);
-    }
+        "(IBXエラーコード:" + std::to_string(code) + ") " + FbErrorTextShown(code, e.sqlCode())};
+    // Only rights can mend this: say whose and to what.
+    if (!hint.empty()) lines.push_back(hint);
     ShowLinesBox(lines);
 }
 

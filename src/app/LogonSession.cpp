@@ -11,7 +11,7 @@
 
 namespace rendo {
 
-bool DeleteLogonInfo() {
+bool DeleteLogonInfo(bool reconnect) {
     static const char* kMessage = "ログイン情報の削除に失敗しました。";
     TDM& dm = DM();
     if (!dm.fnAccDefConnected(AppEnvironment().hostName, true)) return false;
@@ -26,7 +26,7 @@ bool DeleteLogonInfo() {
         tx.Commit();
         return true;
     } catch (const EFbError& e) {
-        ReportDbError(e, "TDM.DeleteLogonInfo", kMessage, true);
+        ReportDbError(e, "TDM.DeleteLogonInfo", kMessage, reconnect);
     } catch (const std::exception& e) {
         ShowErrorDetail(kMessage, e.what(), MsgType::Error);
     }

@@ -9,7 +9,8 @@ namespace rendo {
 
 // The logoff: deletes the operator's LOGONUSERLIST row, opening the system
 // database first when it is closed. Errors are reported here; false then.
-bool DeleteLogonInfo();
+// Without reconnect a lost connection is not made again (at the end of a run).
+bool DeleteLogonInfo(bool reconnect = true);
 
 // Whether the operator may open the data set whose user database is open:
 // MayUseAllData, or the operator is assigned to a facility of the data set

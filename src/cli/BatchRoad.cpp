@@ -15,6 +15,7 @@
 #include "datalist/DataSentakuFilter.h"
 #include "datalist/DataSentakuListCtl.h"
 #include "datalist/DataStatusClear.h"
+#include "db/DbErrorReport.h"
 #include "env/AppEnvironment.h"
 #include "export/ComDataExport.h"
 #include "platform/CancelSignals.h"
@@ -104,6 +105,14 @@ private:
         return true;
     }
 
+    // The database-error reporter said the program ends (a lost server that
+    // could not be reached again): the run stops there, failed.
+    bool Ending() {
+        if (!DbTerminating()) return false;
+        road_.Fail();
+        return true;
+    }
+
     void Walk(const std::function<std::string()>& password) {
         // A link kind stands for the parent's third item, so the outcome is
         // also reported as the parent would hear it.
@@ -118,9 +127,9 @@ private:
             "前回、異常終了した場合は --clear-status "
             "を付けて実行し、データの状態をクリアして下さい。");
 
-        if (Cancelled() || !Logon(password)) return;
+        if (Cancelled() || !Logon(password) || Ending()) return;
         if (!road_.AfterLogon()) return;
-        if (Cancelled()) return;
+        if (Cancelled() || Ending()) return;
 
         if (o_.list) {
             if (PrintList()) road_.Succeed();
@@ -132,7 +141,8 @@ private:
         }
         std::string folder;
         if (!ChosenFolder(folder)) return;
-        if (road_.OpenFolder(folder) != SelectionOutcome::Accepted || Cancelled()) return;
+        if (road_.OpenFolder(folder) != SelectionOutcome::Accepted || Cancelled() || Ending())
+            return;
         road_.LeaveDataPage();
         if (o_.endSlot && road_.SetEndSlot(*o_.endSlot) == EndSlotCheck::OutOfRange) {
             Fail("--end-slot は " + std::to_string(road_.period().startSlot) + " から " +
@@ -152,7 +162,7 @@ private:
         if (o_.summary)
             for (const auto& l : road_.summary()) std::printf("%s\n", l.c_str());
         if (!OutputWritten()) return;
-        if (Cancelled()) return;
+        if (Cancelled() || Ending()) return;
 
         road_.Finish();
     }

@@ -6,6 +6,8 @@
 #include "db/DataInfomationFile.h"
 #include "db/DataModule.h"
 #include "db/DataUseRight.h"
+#include "db/DbErrorReport.h"
+#include "db/FbStatement.h"
 #include "env/AppEnvironment.h"
 
 namespace rendo {
@@ -17,6 +19,50 @@ bool MayClearDataStatus(const TDataInfomationRec& rec) {
     if (MayUseAllData()) return true;
     return PlainOperatorCode(rec.operatorCode) == PlainOperatorCode(AppEnvironment().operatorCode);
 }
+
+namespace {
+
+// DATA_STATUS back to 0 on the data list row of the folder (a member of a
+// merged data set in its own table).
+bool UnmarkDamaged(const std::string& folder) {
+    TDM& dm = DM();
+    const auto [rec, row] = dm.FindDataListRec(folder);
+    if (rec <= 0) return true;
+    if (!dm.IBDatabaseDEF.isOpen()) return false;
+    try {
+        TxScope tx(dm.IBTransactionDEF);
+        FbStatement st(dm.IBDatabaseDEF, dm.IBTransactionDEF,
+                       row == 0 ? "UPDATE DATALIST SET DATA_STATUS=0 WHERE REC=:REC"
+                                : "UPDATE CHILD_DATALIST SET DATA_STATUS=0 "
+                                  "WHERE REC=:REC AND ROWNO=:ROWNO");
+        st.SetInt32("REC", rec);
+        if (row != 0) st.SetInt32("ROWNO", row);
+        st.Execute();
+        tx.Commit();
+        return true;
+    } catch (const EFbError& e) {
+        ReportDbError(e, "TDataStatusClear.UnmarkDamaged", "データの状態をクリアできませんでした。",
+                      true);
+    }
+    return false;
+}
+
+StatusClear ClearDamageMark(const std::string& folder) {
+    if (!MayUseAllData()) return StatusClear::NotAllowed;
+    TDM& dm = DM();
+    const auto& env = AppEnvironment();
+    // It must open as anyone would open it, then pass validation.
+    if (!dm.fnAccDatConnected(env.hostName, folder, false)) return StatusClear::Damaged;
+    dm.fnAccDatDisconnected(folder, false, false);
+    if (!dm.ValidateDataSet(env.hostName, folder)) return StatusClear::Damaged;
+    TDataInfomation info;
+    info.connectionMode = env.connectionMode;
+    if (env.connectionMode == 0 && !info.SetDataStatus(folder, kDataStatusFree))
+        return StatusClear::Failed;
+    return UnmarkDamaged(folder) ? StatusClear::Cleared : StatusClear::Failed;
+}
+
+}  // namespace
 
 StatusClear ClearDataStatus(const std::string& folder) {
     const auto& env = AppEnvironment();
@@ -30,7 +76,7 @@ StatusClear ClearDataStatus(const std::string& folder) {
         case kDataStatusFree:
             return StatusClear::AlreadyFree;
         case kDataStatusDamaged:
-            return StatusClear::Damaged;
+            return ClearDamageMark(folder);
         case kDataStatusUnreadable:
             return StatusClear::Unreadable;
         default:

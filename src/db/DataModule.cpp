@@ -12,6 +12,7 @@
 #include "controls/Utils.h"
 #include "db/DataInfomation.h"
 #include "db/DbErrorReport.h"
+#include "db/FbFailure.h"
 #include "db/FbService.h"
 #include "db/FbStatement.h"
 #include "env/AppEnvironment.h"
@@ -154,6 +155,9 @@ bool TDM::fnAccDatConnected(const std::string& host, const std::string& folder, 
     static const std::string kMessage =
         "ユーザーデータベースの接続処理に失敗しました。\rDBファイルが削除、破損 または "
         "使用中の可能性がありますので接続パスを確認して下さい。";
+    static const std::string kNoAccessMessage =
+        "ユーザーデータベースの接続処理に失敗しました。\r"
+        "データベースファイルを使用する権限がありません。";
     const AppEnvironmentRec& env = AppEnvironment();
     const std::string dataFolder = folder.empty() ? env.dataFolder : folder;
     try {
@@ -164,9 +168,12 @@ bool TDM::fnAccDatConnected(const std::string& host, const std::string& folder, 
         if (recordUse && env.connectionMode == 0 && onDataUse) onDataUse(dataFolder, 2);
         return IBDatabaseDAT.isOpen();
     } catch (const EFbError& e) {
-        ReportDbError(e, "TDM.fnAccDatConnected", kMessage, false);
-        // A missing or locked file is no sign of damage.
-        if (e.engineCode() != isc_io_error) CheckDataDamage(host, dataFolder, false, true);
+        const FbFailure failure = ClassifyFbError(e);
+        ReportDbError(e, "TDM.fnAccDatConnected",
+                      failure == FbFailure::Access ? kNoAccessMessage : kMessage, false);
+        // Only a damaged file is checked (and then marked): a file the
+        // engine may not read, a missing one or a lost server is not.
+        if (failure == FbFailure::Damage) CheckDataDamage(host, dataFolder, false, true);
     } catch (const std::exception& e) {
         ShowFailure(kMessage, e);
     }
@@ -417,8 +424,9 @@ bool TDM::ValidateDatabase(int protocol, const std::string& host, const std::str
         intact = service.ValidateDatabase(path).intact;
         service.Detach();
     } catch (const EFbError& e) {
-        // A file that cannot be opened or a refused parameter is not damage.
-        intact = e.engineCode() == isc_bad_dpb_content || e.engineCode() == isc_io_error;
+        // A file that cannot be opened, a refused parameter or login, a lost
+        // server: the validation could not look, which is no sign of damage.
+        intact = e.engineCode() == isc_bad_dpb_content || !ShowsDamage(e);
     } catch (...) {
         intact = false;
     }
@@ -429,6 +437,12 @@ bool TDM::ValidateDatabase(int protocol, const std::string& host, const std::str
         }
     }
     return intact;
+}
+
+bool TDM::ValidateDataSet(const std::string& host, const std::string& folder) {
+    const bool local = host.empty() || host == kLoopback;
+    return ValidateDatabase(local ? kProtocolLocal : kProtocolTcp, local ? "" : host,
+                            InFolder(folder, ProductInfo().dataFile));
 }
 
 int TDM::CheckDataDamage(const std::string& host, const std::string& folder, bool force,

@@ -97,6 +97,9 @@ public:
     std::string ShortFileName(const std::string& path, int mode);
 
     bool ValidateDatabase(int protocol, const std::string& host, const std::string& path);
+    // ValidateDatabase on the user database of folder: locally when the host
+    // is empty or 127.0.0.1, otherwise through the server on host.
+    bool ValidateDataSet(const std::string& host, const std::string& folder);
 
     // (host, folder, silent) -> 1 undamaged, 0 damaged. Installed by the
     // window (or the batch road) at creation, removed at destruction.

@@ -10,8 +10,10 @@
 #include "controls/Message.h"
 #include "db/DataModule.h"
 #include "db/FbErrorTexts.h"
+#include "db/FbFailure.h"
 #include "env/AppEnvironment.h"
 #include "platform/Path.h"
+#include "platform/SpecialFolders.h"
 #include "text/Sjis.h"
 
 namespace rendo {
@@ -167,6 +169,28 @@ std::string EmbeddedAccessHint(const EFbError& error) {
            "ログインし直して下さい。（例: sudo usermod -aG firebird ユーザー名）";
 }
 
+std::string AccessHint(const EFbError& error) {
+    if (std::string hint = EmbeddedAccessHint(error); !hint.empty()) return hint;
+    if (ClassifyFbError(error) != FbFailure::Access) return {};
+    const AppEnvironmentRec& env = AppEnvironment();
+    if (error.osError() != 0 || !error.file().empty()) {
+        // The file's own rights keep the engine out (or let it only read).
+        const std::string file =
+            error.file().empty() ? DM().IBDatabaseDAT.database() : error.file();
+        const bool server =
+            env.connectionMode != 0 && !env.hostName.empty() && env.hostName != "127.0.0.1";
+        const std::string user =
+            server ? "データベースサーバーのFirebirdサービスの実行ユーザー(通常は firebird)"
+                   : "このコンピュータのユーザー " + platform::LogonUserName();
+        return "データベースファイル(" + file + ")を開く権限がありません。\r" + user +
+               " がこのファイルを読み書きできるよう、ファイルの所有者とアクセス権を確認して"
+               "下さい。";
+    }
+    return "データベースユーザー " + env.dbUser +
+           " にこのデータベースを使用する権限がありません。\rデータベースのユーザーとパスワー"
+           "ド、その権限を確認して下さい。";
+}
+
 std::vector<std::string> DbErrorLogLines(const EFbError& error, const std::string& location) {
     const AppEnvironmentRec& env = AppEnvironment();
     char code[64];
@@ -179,7 +203,7 @@ std::vector<std::string> DbErrorLogLines(const EFbError& error, const std::strin
                   error.sqlCode());
     std::string second = "Error=" + Utf8ToSjis(location) + code + Utf8ToSjis(Description(error)) +
                          "," + MessageSjis(error);
-    std::string hint = EmbeddedAccessHint(error);
+    std::string hint = AccessHint(error);
     if (hint.empty()) return {first, second};
     for (char& c : hint)
         if (c == '\r') c = ' ';
@@ -213,8 +237,7 @@ void ReportDbError(const EFbError& error, const std::string& location,
         } else if (!IsConnectionLost(error.engineCode())) {
             std::string detail = "IBXエラーコード:" + std::to_string(error.engineCode()) + "\r" +
                                  MessageUtf8(error) + "\r" + Description(error);
-            if (const std::string hint = EmbeddedAccessHint(error); !hint.empty())
-                detail += "\r\r" + hint;
+            if (const std::string hint = AccessHint(error); !hint.empty()) detail += "\r\r" + hint;
             ShowErrorDetail(message, detail, MsgType::Error);
         }
     }

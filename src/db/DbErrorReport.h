@@ -41,8 +41,14 @@ void SetTerminateRequest(std::function<void()> request);
 // for any other error.
 std::string EmbeddedAccessHint(const EFbError& error);
 
+// What an operator can do about a database file or database that the engine
+// may not use (the file's rights, the database login), naming the file and
+// the user the engine runs as; EmbeddedAccessHint for the lock folder. UTF-8,
+// empty for any error that is not a matter of rights.
+std::string AccessHint(const EFbError& error);
+
 // The two lines one database error leaves in the log, in Shift_JIS, and a
-// third with EmbeddedAccessHint when there is one.
+// third with AccessHint when there is one.
 std::vector<std::string> DbErrorLogLines(const EFbError& error, const std::string& location);
 
 // The error box of the balance computation; its lines are also saved as

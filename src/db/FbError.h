@@ -13,7 +13,7 @@ namespace rendo {
 struct FbStatusDetail {
     std::vector<std::int64_t> codes;  // every engine code, the first one included
     int osError = 0;                  // the operating system's error (errno), 0 when none
-    std::string file;                 // the file an I/O error names, as the engine wrote it
+    std::string file;                 // the file an I/O or permission error names, as written
 };
 
 class EFbError : public std::runtime_error {

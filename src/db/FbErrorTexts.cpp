@@ -401,4 +401,11 @@ std::string DescribeFbError(int engineCode, int sqlCode) {
     return it->text;
 }
 
+std::string FbErrorTextShown(int engineCode, int sqlCode) {
+    std::string text = DescribeFbError(engineCode, sqlCode);
+    if (text != " ") return text;
+    return "（データベースエンジンのエラーです。内容はエラーログ(ErrFbAccess.log)に記録されていま"
+           "す）";
+}
+
 }  // namespace rendo

@@ -11,4 +11,8 @@ namespace rendo {
 // without a description, or with another SQL code than its own, gives " ".
 std::string DescribeFbError(int engineCode, int sqlCode);
 
+// The description for an operator: DescribeFbError, or for a code it does
+// not describe a text that says where the engine's own text is kept.
+std::string FbErrorTextShown(int engineCode, int sqlCode);
+
 }  // namespace rendo

@@ -1,6 +1,7 @@
 #include "db/FbStatus.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <clocale>
 #include <cstring>
 #include <string>
@@ -49,15 +50,33 @@ Firebird::IUtil* Util() {
 
 namespace {
 
+// The error number whose system text this is, among those that tell a
+// file's rights or absence; 0 for any other. (POSIX texts, and Windows'.)
+int OsErrorOfText(const char* text) {
+    if (!text) return 0;
+    const std::string t = text;
+    for (int code : {EACCES, EPERM, ENOENT, ENOTDIR, EROFS, ENOSPC})
+        if (t == std::strerror(code)) return code;
+    if (t.find("Access is denied") != std::string::npos) return EACCES;
+    if (t.find("cannot find the") != std::string::npos) return ENOENT;
+    return 0;
+}
+
 // The engine codes, the operating system's error and the file of an I/O
 // error, which tell a damaged file from one that cannot be reached.
 FbStatusDetail DetailOf(const intptr_t* v) {
     FbStatusDetail detail;
     std::int64_t current = 0;
     int strings = 0;
+    std::string object;
     auto noteString = [&](const char* s) {
+        if (!s) return;
+        ++strings;
         // isc_io_error: the operation, then the file.
-        if (current == isc_io_error && ++strings == 2 && s) detail.file = s;
+        if (current == isc_io_error && strings == 2) detail.file = s;
+        // isc_no_priv: the access, the kind of object, then its name.
+        if (current == isc_no_priv && strings == 2) object = s;
+        if (current == isc_no_priv && strings == 3 && object == "database") detail.file = s;
     };
     while (v && *v != isc_arg_end) {
         const intptr_t kind = *v++;
@@ -67,8 +86,13 @@ FbStatusDetail DetailOf(const intptr_t* v) {
                 strings = 0;
                 detail.codes.push_back(current);
                 break;
-            case isc_arg_string:
             case isc_arg_interpreted:
+                // A server sends the operating system's error as its text.
+                if (detail.osError == 0)
+                    detail.osError = OsErrorOfText(reinterpret_cast<const char*>(*v));
+                noteString(reinterpret_cast<const char*>(*v++));
+                break;
+            case isc_arg_string:
             case isc_arg_sql_state:
                 noteString(reinterpret_cast<const char*>(*v++));
                 break;

@@ -11,6 +11,9 @@
 
 #include "app/LogonController.h"
 #include "controls/Message.h"
+#include "db/DataModule.h"
+#include "db/DbErrorReport.h"
+#include "db/FbError.h"
 #include "env/AppEnvironment.h"
 #include "export/ComDataExport.h"
 #include "support/DemoInstall.h"
@@ -156,6 +159,30 @@ TEST_F(LinkRoadTest, AWholeRunCreatesTheFileAndEndsWell) {
     EXPECT_EQ(road.Close(), RunOutcome::Created);
     EXPECT_TRUE(rec.shown("中間ファイルが作成されました。"));
     EXPECT_TRUE(fs::exists(inst.docs() / "link.xml"));
+}
+
+// The server lost at start-up and not reached again: the reporter says the
+// program ends, and so it does. Nothing is opened or written afterwards,
+// even with the server back, and the run fails.
+TEST_F(LinkRoadTest, ARunToldToEndGoesNoFurther) {
+    AppEnvironmentRec& env = AppEnvironment();
+    const std::string systemFolder = env.systemFolder;
+    env.systemFolder = (inst.root() / "gone").string();
+    ReportDbError(EFbError(FbCode::NetworkError, -902, "Unable to complete network request"),
+                  "TLogonBox.OKBtnClick", "", true);
+    env.systemFolder = systemFolder;
+    EXPECT_TRUE(DbTerminating());
+    // The server is back, and a later step opens the system database again.
+    ASSERT_TRUE(DM().fnAccDefConnected("", true));
+    EXPECT_TRUE(rec.shown("アプリケーションの終了処理に入ります"));
+
+    EXPECT_EQ(Select({inst.data("0002")}), SelectionOutcome::NotSelected);
+    road.LeaveDataPage();
+    road.LeaveFilePage("link.xml");
+    EXPECT_EQ(road.Finish(), ExportResult::Failed);
+    EXPECT_EQ(road.Close(), RunOutcome::Failed);
+    EXPECT_FALSE(fs::exists(inst.docs() / "link.xml"));
+    ClearDbTerminating();
 }
 
 }  // namespace

@@ -256,6 +256,22 @@ TEST_F(LogonControllerTest, SystemDatabaseThatWillNotOpenShowsWhy) {
     EXPECT_EQ(rec.messages()[0].lines[2].text.rfind("(IBXエラーコード:3355", 0), 0u);
 }
 
+// A system folder in Shift_JIS (as the product writes it elsewhere) is no
+// file name here, and the engine's code for it has no description: the box
+// still explains, and the log keeps the engine's own text.
+TEST_F(LogonControllerTest, AnEngineErrorWithoutADescriptionIsExplainedAndLogged) {
+    WriteSettings(0, (dir / "\x92\xa0\x95\xeb").string(), "", "");
+    RecordingMessenger rec;
+    EXPECT_EQ(LogOn("10", "Kanri10").outcome, LogonOutcome::TryAgain);
+    ASSERT_EQ(rec.messages().size(), 1u);
+    const Message& m = rec.messages()[0];
+    ASSERT_GE(m.lines.size(), 3u);
+    EXPECT_EQ(m.lines[2].text.rfind("(IBXエラーコード:", 0), 0u) << m.lines[2].text;
+    EXPECT_NE(m.lines[2].text.find("エラーログ"), std::string::npos) << m.lines[2].text;
+    const std::string log = ReadFileBytes(dir / "log" / "ErrFbAccess.log");
+    EXPECT_NE(log.find("TLogonBox.DatabaseConnect"), std::string::npos) << log;
+}
+
 TEST_F(LogonControllerTest, FailingLogonProcedureEndsTheProgram) {
     ExecSystem({"DROP PROCEDURE LOGONUSERTEST"});
     RecordingMessenger rec;

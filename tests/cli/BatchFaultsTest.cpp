@@ -3,6 +3,7 @@
 // over, no run reports success after an error, and every way out gives the
 // data set back and logs the operator off.
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -182,10 +183,84 @@ TEST_F(BatchFaultsTest, ADamagedDatabaseFailsTheRunAndIsMarked) {
     EXPECT_EQ(SystemCount("SELECT DATA_STATUS FROM DATALIST WHERE REC = 1"), 1);
     EXPECT_EQ(SystemCount("SELECT COUNT(*) FROM LOGONUSERLIST"), 0);
 
-    // The next run is refused up front.
+    // The next run is refused up front, and the mark stays.
     const RunResult again = Run("Kanri10", RunArgs("0001") + " --out damaged.xml");
     EXPECT_EQ(again.status, 2) << again.output;
     EXPECT_FALSE(fs::exists(docs() / "damaged.xml"));
+    const RunResult clear = Run("Kanri10", RunArgs("0001") + " --clear-status");
+    EXPECT_EQ(clear.status, 2) << clear.output;
+    EXPECT_EQ(ReadInfo("0001").status, kDataStatusDamaged);
+    EXPECT_EQ(SystemCount("SELECT DATA_STATUS FROM DATALIST WHERE REC = 1"), 1);
+}
+
+// A database put back by root with mode 0640 is a matter of rights, not
+// damage: owned by root's group the engine's user cannot read it, owned by
+// the firebird group it can only read it. The run fails saying whose rights
+// and to which file, nothing is marked, and with the mode put right the
+// same operator links it.
+TEST_F(BatchFaultsTest, ADatabaseTheEngineMayNotUseIsNotMarkedDamaged) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to run as another user";
+    const group* firebird = ::getgrnam("firebird");
+    if (!firebird) GTEST_SKIP() << "no firebird group";
+    ASSERT_EQ(std::system(("chmod -R a+rwX " + root_->str()).c_str()), 0);
+    const fs::path db = dataRoot() / "data/0001/qxacc.fdb";
+    // An operator of the firebird group, so that the engine's lock folder is open.
+    const std::string asOperator =
+        "setpriv --reuid=65534 --regid=65534 --groups=" + std::to_string(firebird->gr_gid);
+    struct Case {
+        const char* what;
+        gid_t group;
+    };
+    for (const Case& c : {Case{"unreadable", 0}, Case{"read only", firebird->gr_gid}}) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(::chown(db.c_str(), 0, c.group), 0);
+        ASSERT_EQ(::chmod(db.c_str(), 0640), 0);
+
+        const RunResult r = Run("Kanri10", RunArgs("0001") + " --out denied.xml", asOperator);
+        EXPECT_EQ(r.status, 2) << r.output;
+        EXPECT_NE(
+            r.output.find("データベースファイル(" + db.string() + ")を開く権限がありません。"),
+            std::string::npos)
+            << r.output;
+        EXPECT_NE(r.output.find("このコンピュータのユーザー nobody"), std::string::npos)
+            << r.output;
+        EXPECT_EQ(r.output.find("破損"), std::string::npos) << r.output;
+        EXPECT_FALSE(fs::exists(docs() / "denied.xml"));
+        EXPECT_EQ(ReadInfo("0001").status, kDataStatusFree);
+        EXPECT_EQ(SystemCount("SELECT DATA_STATUS FROM DATALIST WHERE REC = 1"), 0);
+
+        ASSERT_EQ(::chmod(db.c_str(), 0666), 0);
+        const RunResult again = Run("Kanri10", RunArgs("0001") + " --out denied.xml", asOperator);
+        EXPECT_EQ(again.status, 0) << again.output;
+        fs::remove(docs() / "denied.xml");
+    }
+    // The engine's own text stays in the log.
+    const std::string log = ReadFileBytes(dataRoot() / "log" / "ErrFbAccess.log");
+    EXPECT_NE(log.find("Permission denied"), std::string::npos) << log;
+    EXPECT_NE(log.find("no permission for read-write access"), std::string::npos) << log;
+}
+
+// A whole data set that an earlier run marked damaged (a file it could not
+// read) is given back by --clear-status once it opens and validates.
+TEST_F(BatchFaultsTest, AWrongDamageMarkIsClearedWhenTheDatabaseValidates) {
+    ASSERT_TRUE(
+        SaveStateKeys(info("0001").string(), kDataStateKeys, kDataStatusDamaged, 100000010, "op"));
+    ExecSystem("UPDATE DATALIST SET DATA_STATUS = 1 WHERE REC = 1;");
+    const RunResult refused = Run("Kanri10", RunArgs("0001") + " --out marked.xml");
+    EXPECT_EQ(refused.status, 2) << refused.output;
+
+    // Only an operator who may use all data takes a damage mark back.
+    const RunResult notAllowed =
+        Run("Tanto20", "--operator 20 --data " + data("0001") + " --clear-status");
+    EXPECT_EQ(notAllowed.status, 2) << notAllowed.output;
+    EXPECT_EQ(ReadInfo("0001").status, kDataStatusDamaged);
+
+    const RunResult cleared = Run("Kanri10", RunArgs("0001") + " --clear-status");
+    EXPECT_EQ(cleared.status, 0) << cleared.output;
+    EXPECT_EQ(ReadInfo("0001").status, kDataStatusFree);
+    EXPECT_EQ(SystemCount("SELECT DATA_STATUS FROM DATALIST WHERE REC = 1"), 0);
+    EXPECT_EQ(Run("Kanri10", RunArgs("0001") + " --out marked.xml").status, 0);
+    ExpectBooksGivenBack("after clearing a damage mark");
 }
 
 TEST_F(BatchFaultsTest, BadInformationAndSettingsFilesFailCleanly) {

@@ -309,6 +309,9 @@ TEST_F(ProxyFaultTest, ALinkLostAnywhereEndsTheRunCleanly) {
         // the export needs), failure only with the old file as it was.
         if (r.status == 0) {
             EXPECT_TRUE(ReadFileBytes(out) == link) << "not the link file of a whole run";
+            // A run that said the program ends does not end well.
+            EXPECT_EQ(r.output.find("アプリケーションの終了処理に入ります"), std::string::npos)
+                << r.output;
         } else {
             EXPECT_EQ(r.status, 2) << r.output;
             EXPECT_FALSE(writtenBeforeCut) << "failed after writing the link file";

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTreeWidget>
@@ -24,6 +25,7 @@
 #include "controls/gui/TxKikanPanel16.h"
 #include "controls/gui/TxWizard.h"
 #include "db/CompanyInfo.h"
+#include "db/DbErrorReport.h"
 #include "export/ComDataExport.h"
 #include "text/Sjis.h"
 
@@ -46,6 +48,21 @@ WizardWindow::WizardWindow(TLinkRoad& road, QWidget* parent) : QDialog(parent), 
     setWindowTitle(Q(road_.exporter().title));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint);
     setFixedSize(677, 439);
+    // The database-error reporter's "the program ends": the window closes
+    // once its message has been seen, and the run has failed.
+    QPointer<WizardWindow> self(this);
+    SetTerminateRequest([self] {
+        if (!self) return;
+        QMetaObject::invokeMethod(
+            self,
+            [self] {
+                if (!self || self->closing_) return;
+                self->road_.Fail();
+                self->closing_ = true;
+                self->close();
+            },
+            Qt::QueuedConnection);
+    });
 
     back_ = new QPushButton(this);
     next_ = new QPushButton(this);
