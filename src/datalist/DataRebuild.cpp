@@ -51,38 +51,57 @@ public:
     explicit RowLock(const RebuildRequest& r) : request_(r) {
         if (AppEnvironment().connectionMode != 1 || r.rec <= 0 || r.dataLock != 0) return;
         const int lock = PlainOperatorCode(AppEnvironment().operatorCode);
-        if (Write(lock)) value_ = lock;
+        switch (Write(0, lock)) {
+            case Written::Yes:
+                value_ = lock;
+                break;
+            case Written::Lost:
+                lost_ = true;
+                break;
+            case Written::Failed:
+                break;
+        }
     }
     ~RowLock() {
-        if (value_ != 0) Write(0);
+        if (value_ != 0) Write(value_, 0);
     }
     RowLock(const RowLock&) = delete;
     RowLock& operator=(const RowLock&) = delete;
     // The lock written, 0 when none.
     int value() const { return value_; }
+    // Another operator locked the row between the list's look and ours.
+    bool lost() const { return lost_; }
 
 private:
-    bool Write(int lock) {
+    enum class Written { Yes, Lost, Failed };
+
+    // Only from the lock seen: a lock somebody else took meanwhile is
+    // neither overwritten nor, at the end, released.
+    Written Write(int from, int to) {
         TDM& dm = DM();
         try {
             TxScope tx(dm.IBTransactionDEF);
-            FbStatement st(
-                dm.IBDatabaseDEF, dm.IBTransactionDEF,
-                "UPDATE " + request_.listTable + " SET DATALOCK=:DATALOCK WHERE REC=:REC");
-            st.SetInt32("DATALOCK", lock);
+            FbStatement st(dm.IBDatabaseDEF, dm.IBTransactionDEF,
+                           "UPDATE " + request_.listTable +
+                               " SET DATALOCK=:DATALOCK WHERE REC=:REC AND "
+                               "COALESCE(DATALOCK,0)=:FROMLOCK");
+            st.SetInt32("DATALOCK", to);
             st.SetInt32("REC", request_.rec);
+            st.SetInt32("FROMLOCK", from);
             st.Execute();
+            const bool written = st.AffectedRows() > 0;
             tx.Commit();
-            return true;
+            return written ? Written::Yes : Written::Lost;
         } catch (const EFbError& e) {
             ReportDbError(e, "TDataSyosaiInfoBox.DataRebuild", "データリストの更新に失敗しました。",
                           true);
         }
-        return false;
+        return Written::Failed;
     }
 
     const RebuildRequest& request_;
     int value_ = 0;
+    bool lost_ = false;
 };
 
 void RemoveLeftovers() {
@@ -210,6 +229,11 @@ RebuildResult RebuildDataSet(const RebuildRequest& r) {
     {
         ProgressScope progress(kProgressCaption, kProgressText, false);
         RowLock lock(r);
+        if (lock.lost()) {
+            progress.StopAnimation();
+            ShowMessage(kRebuildLockedByOther, MsgType::Information, Btn::Ok);
+            return RebuildResult::InUse;
+        }
         UserDatabaseAside aside;
         RemoveLeftovers();
 

@@ -40,6 +40,8 @@ inline constexpr const char* kRebuildCopyFailed =
 inline constexpr const char* kRebuildFailed = "データ再構築の処理に失敗しました。";
 inline constexpr const char* kRebuildLeftoversKept =
     "前回のデータの再構築で作成されたファイルが残っているため、データの再構築は行えません。";
+inline constexpr const char* kRebuildLockedByOther =
+    "このデータは、他のオペレータによりロックされているため再構築は行えません。";
 inline constexpr const char* kRebuildDone = "データの再構築は適正に行われました。";
 
 }  // namespace rendo

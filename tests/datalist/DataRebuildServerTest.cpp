@@ -102,6 +102,23 @@ TEST_F(DataRebuildServerTest, ADataSetSomeoneIsAttachedToIsNotRebuilt) {
     other.Close();
 }
 
+// The list showed the row free, but another operator locked it since: the
+// rebuild neither takes the lock over nor, at its end, releases it.
+TEST_F(DataRebuildServerTest, ALockTakenMeanwhileKeepsTheRebuildOut) {
+    ASSERT_EQ(request_.dataLock, 0);
+    Exec({"UPDATE DATALIST SET DATALOCK=20 WHERE REC=1"});
+    const Journal before = JournalThroughServer();
+    const auto written = fs::last_write_time(database_);
+
+    EXPECT_EQ(RebuildDataSet(request_), RebuildResult::InUse);
+
+    EXPECT_EQ(messages_.texts().back(), kRebuildLockedByOther);
+    EXPECT_EQ(RowLock(), 20);
+    EXPECT_EQ(fs::last_write_time(database_), written);
+    EXPECT_EQ(JournalThroughServer(), before);
+    ExpectNoLeftovers();
+}
+
 TEST_F(DataRebuildServerTest, TheRowIsLockedForTheRebuildAndGivenBackAfterwards) {
     const Journal before = JournalThroughServer();
     ASSERT_GT(before.lines, 0);
