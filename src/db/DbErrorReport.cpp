@@ -129,15 +129,7 @@ void Reconnect() {
 }  // namespace
 
 bool IsDamageError(const EFbError& error) {
-    switch (error.engineCode()) {
-        case isc_bug_check:  // internal consistency check
-        case 335544335:      // database file appears corrupt
-        case 335544649:      // bad checksum
-        case 335545043:      // a page of garbage reads as encrypted
-            return true;
-        default:
-            return false;
-    }
+    return ShowsDamage(error);
 }
 
 bool DamageReported() {

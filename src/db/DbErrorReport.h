@@ -20,7 +20,7 @@ void ReportDbError(const EFbError& error, const std::string& location,
                    const std::string& messageUtf8, bool reconnect);
 
 // An error that says a database file is damaged (a corrupt or unreadable
-// page, a bad checksum, a failed consistency check).
+// page, a bad checksum, a failed consistency check): ShowsDamage.
 bool IsDamageError(const EFbError& error);
 // Whether ReportDbError has reported such an error since the last clear.
 bool DamageReported();
