@@ -309,8 +309,10 @@ RunOutcome TLinkRoad::Close() {
     // A server that stopped answering holds the end of the run no longer
     // than this.
     const FbClosingScope closingLimit;
-    // The program was told it ends: the run failed, whatever it got to.
-    if (DbTerminating() && !created_) outcome_ = RunOutcome::Failed;
+    // The program was told it ends: the run failed, whatever it got to,
+    // unless it was being cancelled, which cut the connection itself.
+    if (DbTerminating() && !created_ && outcome_ != RunOutcome::Cancelled)
+        outcome_ = RunOutcome::Failed;
     if (open_) {
         CloseDataSet();
         open_ = false;
