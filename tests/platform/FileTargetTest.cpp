@@ -118,6 +118,18 @@ TEST_F(FileTargetTest, AFailedWriteLeavesTheOldFileAndNoTemporary) {
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "real"), fs::directory_iterator()), 1);
 }
 
+// The longest names a folder takes are written as any other: the temporary
+// file beside the target must not need a longer one.
+TEST_F(FileTargetTest, NamesUpToTheLimitAreWritten) {
+    for (const std::size_t length : {std::size_t{200}, std::size_t{250}, std::size_t{255}}) {
+        const std::string name = std::string(length - 4, 'n') + ".xml";
+        Write(at("real/" + name), "first");
+        Write(at("real/" + name), "second");
+        EXPECT_EQ(ReadFileBytes(dir_ / "real" / name), "second") << length;
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "real"), fs::directory_iterator()), 4);
+}
+
 TEST_F(FileTargetTest, WholeFileReadNeverBlocksNorThrows) {
     std::string bytes;
     EXPECT_EQ(ReadWholeFile(at("real/file.txt"), bytes), FileRead::Read);
