@@ -51,7 +51,7 @@ std::string FileErrorReason(const std::error_code& ec) {
             case ENOTDIR:
             case EISDIR:
             case EEXIST:
-                return "同じ名前のフォルダまたはファイル以外のものがあります。";
+                return "同じ名前のフォルダ、またはファイルではないものが置かれています。";
             case ENAMETOOLONG:
                 return "ファイル名が長すぎます。";
             case EBUSY:

@@ -96,7 +96,7 @@ void WriteInfo(IniFile& ini, const TDataInfomationRec& rec) {
 // An unreadable file is not rewritten: its other sections would be lost.
 bool Loaded(IniFile& ini, FileWriteError* error) {
     if (ini.Load()) return true;
-    if (error) *error = {std::make_error_code(std::errc::io_error), "cannot read " + ini.path()};
+    if (error) *error = {ini.loadError(), "cannot read " + ini.path()};
     return false;
 }
 

@@ -144,7 +144,7 @@ bool TComDataExport::WriteMemoryFile(std::error_code& error, std::string& errorT
     IniFile ini(MemoryFilePath());
     // An unreadable file is not written over: whatever else it holds is kept.
     if (!ini.Load()) {
-        error = std::make_error_code(std::errc::io_error);
+        error = ini.loadError();
         errorText = "cannot read " + MemoryFilePath();
         return false;
     }

@@ -2,6 +2,8 @@
 
 #include <SimpleIni.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 
 #include "platform/FileRead.h"
@@ -52,12 +54,18 @@ IniFile::~IniFile() = default;
 bool IniFile::Load() {
     impl_->ini.Reset();
     blank_ = true;
+    loadError_.clear();
     std::string bytes;
     switch (platform::ReadWholeFile(path_, bytes)) {
         case platform::FileRead::Missing:
             return true;
-        case platform::FileRead::Unreadable:
+        case platform::FileRead::Unreadable: {
+            // Something else in the file's place, or a file that would not read.
+            struct stat st {};
+            const bool other = ::stat(path_.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
+            loadError_ = std::make_error_code(other ? std::errc::file_exists : std::errc::io_error);
             return false;
+        }
         case platform::FileRead::Read:
             break;
     }

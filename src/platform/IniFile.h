@@ -18,8 +18,9 @@ public:
     IniFile& operator=(const IniFile&) = delete;
 
     // Reads the file; false when it cannot be read (or is not a regular
-    // file). A missing file reads empty.
+    // file), with the reason in loadError(). A missing file reads empty.
     bool Load();
+    const std::error_code& loadError() const { return loadError_; }
     // Writes the file whole (platform::ReplaceFile: mode kept, links followed).
     // False on failure, with the reason in saveError().
     bool Save();
@@ -47,6 +48,7 @@ private:
     struct Impl;
     std::string path_;
     std::unique_ptr<Impl> impl_;
+    std::error_code loadError_;
     std::error_code saveError_;
     std::string saveErrorText_;
     bool crlf_ = true;
