@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "app/AppIniCreate.h"
+#include "controls/FileFailure.h"
 #include "controls/Utils.h"
 #include "env/AppEnvironment.h"
 #include "env/ProductInfo.h"
@@ -74,6 +75,7 @@ bool InitAppEnvironment(const std::string& programFilePath, std::string& message
     for (const auto* folder :
          {&env.iniFolder, &env.logFolder, &env.tempFolder, &env.documentsDataFolder})
         if (!EnsureFolder(*folder)) return fail(failure);
+    SetFileErrorLogFolder(env.logFolder);
     env.settingsFilePath = JoinPath(env.dataRootFolder, info.appName + ".ini");
 
     const std::string notSetUp =

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "controls/FileFailure.h"
 #include "env/AppEnvironment.h"
 #include "env/ProductInfo.h"
 #include "platform/IniFile.h"
@@ -37,6 +38,19 @@ bool FlagValue(const std::string& text) {
     return UpperAscii(text) == "YES";
 }
 
+namespace {
+
+// The settings file is the program's state: a failed write is said and
+// fails the run.
+bool SaveSettings(IniFile& ini) {
+    if (ini.Save()) return true;
+    ReportStateWriteFailure("アプリケーションの設定ファイルを書き込めませんでした。", ini.path(),
+                            ini.saveError(), ini.saveErrorText());
+    return false;
+}
+
+}  // namespace
+
 bool WriteDefaultSettings() {
     auto& env = AppEnvironment();
     IniFile ini(env.settingsFilePath);
@@ -60,7 +74,7 @@ bool WriteDefaultSettings() {
     ini.Write("SERVER", "SYSDIR", "");
     ini.Write("SERVER", "USER", env.dbUser);
     ini.Write("SERVER", "PASSWORD", env.dbPassword);
-    return ini.Save();
+    return SaveSettings(ini);
 }
 
 int LoadConnectionSettings(int mode) {
@@ -91,7 +105,7 @@ bool SaveServerSettings() {
     ini.Write(sec, "SYSDIR", env.systemFolder);
     ini.Write(sec, "USER", env.dbUser);
     ini.Write(sec, "PASSWORD", env.dbPassword);
-    return ini.Save();
+    return SaveSettings(ini);
 }
 
 int ReadConnectSetting() {
@@ -109,7 +123,7 @@ void WriteConnectSetting(int n) {
     IniFile ini(AppEnvironment().settingsFilePath);
     if (!ini.Load()) return;
     ini.Write("APPLICATION", "CONNECT", std::to_string(n));
-    ini.Save();
+    SaveSettings(ini);
 }
 
 }  // namespace rendo

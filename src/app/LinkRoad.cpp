@@ -4,6 +4,7 @@
 #include "app/LinkTarget.h"
 #include "app/LogonSession.h"
 #include "app/StartupController.h"
+#include "controls/FileFailure.h"
 #include "controls/Message.h"
 #include "controls/NamedDialog.h"
 #include "controls/Progress.h"
@@ -61,7 +62,9 @@ bool Selectable(const std::string& folder) {
 }  // namespace
 
 TLinkRoad::TLinkRoad(std::string programFilePath)
-    : app_(std::make_unique<StartupController>(std::move(programFilePath))) {}
+    : app_(std::make_unique<StartupController>(std::move(programFilePath))) {
+    ClearStateWriteFailed();
+}
 
 TLinkRoad::~TLinkRoad() = default;
 
@@ -291,7 +294,7 @@ ExportResult TLinkRoad::Finish() {
     }
     {
         ProgressScope progress("連動データの作成中", "連動データの作成中です…");
-        r = RunExport(exporter());
+        r = RunExport(exporter(), &written_);
     }
     if (r == ExportResult::Created) {
         created_ = true;
@@ -313,16 +316,22 @@ RunOutcome TLinkRoad::Close() {
     // unless it was being cancelled, which cut the connection itself.
     if (DbTerminating() && !created_ && outcome_ != RunOutcome::Cancelled)
         outcome_ = RunOutcome::Failed;
+    const bool wasOpen = open_;
     if (open_) {
         CloseDataSet();
         open_ = false;
-        // The errors of a cancelled run are those of its being cut short.
-        if (!RunStandsAfterClose(exporter(), created_) && outcome_ != RunOutcome::Cancelled)
-            outcome_ = RunOutcome::Failed;
-        if (outcome_ == RunOutcome::Created && created_ && !parentMode())
-            ShowMessage("中間ファイルが作成されました。\r" + exporter().linkFilePath,
-                        MsgType::Information, Btn::Ok);
     }
+    // Written here rather than when the exporter goes, so that a failed
+    // write still fails this run.
+    if (app_->exporter()) app_->exporter()->SaveMemoryFile();
+    // The errors of a cancelled run are those of its being cut short.
+    if (wasOpen && !RunStandsAfterClose(exporter(), created_, &written_) &&
+        outcome_ != RunOutcome::Cancelled)
+        outcome_ = RunOutcome::Failed;
+    if (StateWriteFailed()) outcome_ = RunOutcome::Failed;
+    if (outcome_ == RunOutcome::Created && created_ && !parentMode())
+        ShowMessage("中間ファイルが作成されました。\r" + exporter().linkFilePath,
+                    MsgType::Information, Btn::Ok);
     if (outcome_ == RunOutcome::Failed && loggedOn_) CheckDamageAfterFailure();
     if (chosen_ && loggedOn_) {
         // Gives NotStored without storing for a damaged data set.
@@ -341,6 +350,7 @@ RunOutcome TLinkRoad::Close() {
     } catch (...) {
         dm.IBDatabaseDEF.ForceClose();
     }
+    if (StateWriteFailed()) outcome_ = RunOutcome::Failed;
     app_->Finish(static_cast<int>(outcome_));
     return outcome_;
 }

@@ -131,6 +131,7 @@ private:
     bool created_ = false;   // this run wrote the link file
     bool finished_ = false;  // the finish ran
     bool closed_ = false;
+    platform::TOpenedTarget written_;  // where this run wrote the link file
 };
 
 }  // namespace rendo

@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "app/LinkTarget.h"
@@ -9,6 +10,7 @@
 #include "calendar/MonthArithmetic.h"
 #include "calendar/PeriodSlots.h"
 #include "controls/DateTexts.h"
+#include "controls/FileFailure.h"
 #include "controls/Message.h"
 #include "db/CompanyInfo.h"
 #include "db/DataModule.h"
@@ -86,14 +88,19 @@ void BeginRunErrors() {
 }
 
 bool RunHadErrors() {
-    return ErrorsShown() != g_errorsAtStart;
+    return ErrorsShown() != g_errorsAtStart || StateWriteFailed();
 }
 
-bool RunStandsAfterClose(TComDataExport& exp, bool created) {
+bool RunStandsAfterClose(TComDataExport& exp, bool created,
+                         const platform::TOpenedTarget* written) {
     if (!RunHadErrors()) return true;
     if (created) {
-        std::error_code ec;
-        std::filesystem::remove(exp.linkFilePath, ec);
+        if (written) {
+            platform::RemoveTargetFile(*written);
+        } else {
+            std::error_code ec;
+            std::filesystem::remove(exp.linkFilePath, ec);
+        }
         ShowMessage(kLinkFileFailed, MsgType::Error, Btn::Ok);
     }
     return false;
@@ -180,8 +187,12 @@ std::vector<std::string> SummaryLines(const TComDataExport& exp, bool parentMode
     return lines;
 }
 
-ExportResult RunExport(TComDataExport& exp) {
-    if (RunHadErrors() || !AcceptLinkTarget(exp.linkFilePath)) return ExportResult::Failed;
+ExportResult RunExport(TComDataExport& exp, platform::TOpenedTarget* written) {
+    if (RunHadErrors()) return ExportResult::Failed;
+    // Checked and written as one: the file goes into the folder the check
+    // looked at, whatever becomes of the path meanwhile.
+    std::optional<platform::TOpenedTarget> target = AcceptLinkTarget(exp.linkFilePath);
+    if (!target) return ExportResult::Failed;
     try {
         TXmlSaveDoc doc("1.0", "Shift_JIS", "");
         exp.WriteSystemHeader(doc);
@@ -189,12 +200,18 @@ ExportResult RunExport(TComDataExport& exp) {
         exp.WriteData(doc);
         // A figure the books could not give is no figure at all.
         if (RunHadErrors()) return ExportResult::Failed;
-        doc.SaveToFile(exp.linkFilePath);
+        doc.SaveToFile(*target);
+        if (written) *written = std::move(*target);
         return ExportResult::Created;
     } catch (const EDataExportError& e) {
         ShowMessage(std::string(e.what()) + "\r" + e.Detail() + "\r", MsgType::Error, Btn::Ok);
+    } catch (const std::system_error& e) {
+        ShowFileFailure("中間ファイルを書き込めませんでした。", exp.linkFilePath, e.code(),
+                        e.what());
     } catch (const std::exception& e) {
-        ShowMessage(e.what(), MsgType::Error, Btn::Ok);
+        LogFileError(exp.linkFilePath + " : " + e.what());
+        ShowMessage("中間ファイルの作成中に予期しないエラーが発生しました。\r" + exp.linkFilePath,
+                    MsgType::Error, Btn::Ok);
     }
     return ExportResult::Failed;
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/FileTarget.h"
+
 namespace rendo {
 
 class TComDataExport;
@@ -31,7 +33,8 @@ inline constexpr const char* kLinkFileFailed = "中間ファイルの作成に�
 
 // Every error message shown from the opening of the data set on belongs to
 // the run (OpenDataSet starts the count): a run that reported one fails,
-// whether or not the step that reported it carried on.
+// whether or not the step that reported it carried on. So does a run in
+// which a write of the program's state failed, whenever that was.
 void BeginRunErrors();
 bool RunHadErrors();
 
@@ -39,7 +42,9 @@ bool RunHadErrors();
 // withdraws the link file this run wrote (what it was read from failed), and
 // the run fails: false, the file removed and the failure shown. created
 // says whether the run had written the file.
-bool RunStandsAfterClose(TComDataExport& exporter, bool created);
+// written is where the file went (removed there; by its path without it).
+bool RunStandsAfterClose(TComDataExport& exporter, bool created,
+                         const platform::TOpenedTarget* written = nullptr);
 
 // After a failed run whose errors said a database file is damaged: the
 // data set is validated and, when damaged, marked in the data list and its
@@ -73,7 +78,8 @@ enum class ExportResult { Created, Failed };
 
 // Writes the link file; a failure's reason was shown. A target that
 // AcceptLinkTarget refuses is never written, nor is anything written when
-// the run has reported an error.
-ExportResult RunExport(TComDataExport& exporter);
+// the run has reported an error. The file goes into the folder the check
+// opened; written (when given) receives that target.
+ExportResult RunExport(TComDataExport& exporter, platform::TOpenedTarget* written = nullptr);
 
 }  // namespace rendo

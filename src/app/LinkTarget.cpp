@@ -3,20 +3,15 @@
 #include "app/AppIniCreate.h"
 #include "controls/Message.h"
 #include "datalist/DataListFolders.h"
+#include "datalist/SharedAreas.h"
 #include "env/AppEnvironment.h"
-#include "platform/FileTarget.h"
+#include "env/ProductInfo.h"
 #include "platform/Path.h"
+#include "platform/Registry.h"
 #include "text/TextRoutines.h"
 
 namespace rendo {
 namespace {
-
-// The folder as the file system sees it: links resolved where it exists.
-std::string RealFolder(const std::string& folder) {
-    const platform::TFileTarget t = platform::ResolveFileTarget(ExcludeDelimiter(folder));
-    if (!t.realPath.empty()) return t.realPath;
-    return ExcludeDelimiter(folder);
-}
 
 bool Inside(const std::string& path, const std::string& folder) {
     const std::string p = LowerAscii(path);
@@ -27,13 +22,52 @@ bool Inside(const std::string& path, const std::string& folder) {
     return p.compare(0, prefix.size(), prefix) == 0;
 }
 
+bool InsideBooks(const platform::TOpenedTarget& t, const TBooksPlaces& places) {
+    std::vector<platform::FileId> folders;
+    std::vector<std::string> names;
+    for (const std::string& folder : places.folders) {
+        if (TrimWide(folder).empty()) continue;
+        const std::string native = NativePath(folder);
+        if (const auto id = platform::IdOf(native)) folders.push_back(*id);
+        names.push_back(native);
+    }
+    for (const std::string& file : places.files) {
+        if (TrimWide(file).empty()) continue;
+        const std::string native = NativePath(file);
+        if (t.fileId() && platform::IdOf(native) == t.fileId()) return true;
+        // Not there yet: its name in its folder is kept free all the same.
+        if (platform::IdOf(ExtractFolder(native)) == t.folderId() &&
+            ExtractFileName(native) == t.name())
+            return true;
+    }
+    const bool up = platform::AnyFolderUp(t.folder(), [&](int fd, const platform::FileId& id) {
+        for (const platform::FileId& f : folders)
+            if (f == id) return true;
+        for (const std::string& name : places.dataSetFiles)
+            if (platform::HoldsEntry(fd, name)) return true;
+        return false;
+    });
+    if (up) return true;
+    // A folder of a list may be stored in another case than it is named.
+    for (const std::string& name : names)
+        if (Inside(t.realPath(), name)) return true;
+    return false;
+}
+
 }  // namespace
 
-TLinkTarget CheckLinkTarget(const std::string& path, const std::vector<std::string>& booksFolders) {
+std::vector<std::string> DataSetFileNames() {
+    const std::string& file = ProductInfo().dataFile;
+    std::string stem = file;
+    if (const std::size_t dot = stem.rfind('.'); dot != std::string::npos) stem.erase(dot);
+    return {file, stem + ".ini"};
+}
+
+TLinkTarget CheckLinkTarget(const std::string& path, const TBooksPlaces& places) {
     TLinkTarget out;
-    const platform::TFileTarget t = platform::ResolveFileTarget(path);
-    out.realPath = t.realPath;
-    switch (t.kind) {
+    out.target = platform::OpenFileTarget(path);
+    out.realPath = out.target.realPath();
+    switch (out.target.kind()) {
         case platform::TargetKind::New:
         case platform::TargetKind::Regular:
             break;
@@ -45,31 +79,32 @@ TLinkTarget CheckLinkTarget(const std::string& path, const std::vector<std::stri
             out.check = LinkTargetCheck::NoFolder;
             return out;
     }
-    for (const std::string& folder : booksFolders) {
-        if (TrimWide(folder).empty()) continue;
-        const std::string native = NativePath(folder);
-        if (Inside(t.realPath, native) || Inside(t.realPath, RealFolder(native))) {
-            out.check = LinkTargetCheck::InsideBooks;
-            return out;
-        }
-    }
-    out.check = LinkTargetCheck::Ok;
+    out.check =
+        InsideBooks(out.target, places) ? LinkTargetCheck::InsideBooks : LinkTargetCheck::Ok;
     return out;
 }
 
-std::vector<std::string> BooksFolders() {
-    const auto& env = AppEnvironment();
-    std::vector<std::string> folders{env.dataRootFolder, env.systemFolder, env.dataFolder};
-    for (std::string& f : AllDataListFolders()) folders.push_back(std::move(f));
-    return folders;
+TLinkTarget CheckLinkTarget(const std::string& path, const std::vector<std::string>& booksFolders) {
+    return CheckLinkTarget(path, TBooksPlaces{booksFolders, {}, DataSetFileNames()});
 }
 
-bool AcceptLinkTarget(const std::string& path) {
-    const TLinkTarget t = CheckLinkTarget(path, BooksFolders());
+TBooksPlaces BooksPlaces() {
+    const auto& env = AppEnvironment();
+    TBooksPlaces places;
+    places.folders = {env.dataRootFolder, env.systemFolder, env.dataFolder};
+    for (std::string& f : AllDataListFolders()) places.folders.push_back(std::move(f));
+    for (TSharedDrive& d : FindSharedDrives()) places.folders.push_back(std::move(d.drivePath));
+    places.files = {platform::RegistryFilePath(), env.settingsFilePath};
+    places.dataSetFiles = DataSetFileNames();
+    return places;
+}
+
+std::optional<platform::TOpenedTarget> AcceptLinkTarget(const std::string& path) {
+    TLinkTarget t = CheckLinkTarget(path, BooksPlaces());
     const std::string& shown = path;
     switch (t.check) {
         case LinkTargetCheck::Ok:
-            return true;
+            return std::move(t.target);
         case LinkTargetCheck::NotAFile:
             ShowMessage(
                 "指定された中間ファイルはファイルではありません。\r別の名前を指定して下さい。\r" +
@@ -88,7 +123,7 @@ bool AcceptLinkTarget(const std::string& path) {
                         Btn::Ok);
             break;
     }
-    return false;
+    return std::nullopt;
 }
 
 }  // namespace rendo

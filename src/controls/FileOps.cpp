@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "controls/ErrorDetail.h"
+#include "controls/FileFailure.h"
 #include "controls/Message.h"
 #include "platform/Path.h"
 #include "platform/SpecialFolders.h"
@@ -145,7 +146,8 @@ void ShowFailure(const char* what, std::string_view path, const std::string& rea
 }
 
 void ShowFailure(const char* what, std::string_view path, const std::error_code& ec) {
-    ShowFailure(what, path, ec.message());
+    LogFileError(std::string(what) + " " + std::string(path) + " : " + ec.message());
+    ShowFailure(what, path, FileErrorReason(ec));
 }
 
 std::error_code DeletePath(std::string_view path) {

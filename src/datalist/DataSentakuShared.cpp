@@ -1,6 +1,7 @@
 // The selection's "共有取得" and "共有保管" in stand-alone mode.
 #include <exception>
 
+#include "controls/FileFailure.h"
 #include "controls/Message.h"
 #include "controls/Progress.h"
 #include "datalist/DataSentakuController.h"
@@ -23,7 +24,7 @@ int Transfer(const char* caption, const char* text, F&& f) {
         return f();
     } catch (const std::exception& e) {
         progress.StopAnimation();
-        ShowMessage(e.what(), MsgType::Warning, Btn::Ok);
+        ShowMessage(OperatorText(e), MsgType::Warning, Btn::Ok);
         return 0;
     }
 }

@@ -3,6 +3,7 @@
 #include <exception>
 #include <filesystem>
 
+#include "controls/FileFailure.h"
 #include "controls/Message.h"
 #include "controls/Progress.h"
 #include "datalist/DataSentakuListCtl.h"
@@ -42,7 +43,7 @@ SharedFetch FetchSharedData(TDataSentakuListCtl& ctl, bool automatic) {
             throw;
         }
     } catch (const std::exception& e) {
-        ShowMessage(e.what(), MsgType::Warning, Btn::Ok);
+        ShowMessage(OperatorText(e), MsgType::Warning, Btn::Ok);
         return SharedFetch::NotReady;
     }
     std::error_code ec;
@@ -93,7 +94,7 @@ SharedStore StoreSharedData(TDataSentakuListCtl& ctl) {
         return SharedStore::NotStored;
     } catch (const std::exception& e) {
         progress.StopAnimation();
-        ShowMessage(e.what(), MsgType::Warning, Btn::Ok);
+        ShowMessage(OperatorText(e), MsgType::Warning, Btn::Ok);
         return SharedStore::NotStored;
     }
 }

@@ -111,14 +111,14 @@ bool TDataInfomation::WriteIniFile(const std::string& folder, const std::string&
                                    const TDataInfomationRec& r) {
     if (connectionMode != 0) return true;
     rec = r;
-    return SaveDataInfoFile(DataInfoFilePath(folder), section, rec);
+    return SaveDataInfoFile(DataInfoFilePath(folder), section, rec, &writeError);
 }
 
 bool TDataInfomation::SetDataStatus(const std::string& folder, int status) {
     if (connectionMode != 0) return true;
     const auto& env = AppEnvironment();
     const bool ok = SaveStateKeys(DataInfoFilePath(folder), kDataStateKeys, status,
-                                  env.operatorCode, env.operatorName);
+                                  env.operatorCode, env.operatorName, &writeError);
     PauseAfterStateWrite();
     return ok;
 }
@@ -127,7 +127,7 @@ bool TDataInfomation::SetShareStatus(const std::string& folder, int shareStatus)
     if (connectionMode != 0) return true;
     const auto& env = AppEnvironment();
     const bool ok = SaveStateKeys(DataInfoFilePath(folder), kShareStateKeys, shareStatus,
-                                  env.operatorCode, env.operatorName);
+                                  env.operatorCode, env.operatorName, &writeError);
     PauseAfterStateWrite();
     return ok;
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "db/DataInfomationFile.h"
 #include "db/DataInfomationRec.h"
 
 namespace rendo {
@@ -30,6 +31,8 @@ public:
     std::uint8_t connectionMode = 0;
     // The record last written.
     TDataInfomationRec rec;
+    // Why the last write of the information file failed.
+    FileWriteError writeError;
 
     static void ClearRec(TDataInfomationRec& r) { r = TDataInfomationRec{}; }
 
@@ -44,7 +47,8 @@ public:
     bool ReadDataInfo(const std::string& folder, TDataInfomationRec& r);
 
     // Stand-alone only (true without doing anything in other modes). An
-    // empty section writes both. False when the file could not be written.
+    // empty section writes both. False when the file could not be written;
+    // writeError then says why.
     bool WriteIniFile(const std::string& folder, const std::string& section,
                       const TDataInfomationRec& r);
     bool SetDataStatus(const std::string& folder, int status);

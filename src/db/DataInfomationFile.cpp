@@ -93,6 +93,19 @@ void WriteInfo(IniFile& ini, const TDataInfomationRec& rec) {
     ini.Write(s, "USEMYNUMBER", Str(rec.useMyNumber));
 }
 
+// An unreadable file is not rewritten: its other sections would be lost.
+bool Loaded(IniFile& ini, FileWriteError* error) {
+    if (ini.Load()) return true;
+    if (error) *error = {ini.loadError(), "cannot read " + ini.path()};
+    return false;
+}
+
+bool Saved(IniFile& ini, FileWriteError* error) {
+    if (ini.Save()) return true;
+    if (error) *error = {ini.saveError(), ini.saveErrorText()};
+    return false;
+}
+
 }  // namespace
 
 std::string DataFilePath(const std::string& folder) {
@@ -161,19 +174,19 @@ bool LoadDataInfoFile(const std::string& path, TDataInfomationRec& rec) {
 }
 
 bool SaveDataInfoFile(const std::string& path, const std::string& section,
-                      const TDataInfomationRec& rec) {
+                      const TDataInfomationRec& rec, FileWriteError* error) {
     IniFile ini(path);
-    // An unreadable file is not rewritten: its other sections would be lost.
-    if (!ini.Load()) return false;
+    if (!Loaded(ini, error)) return false;
     if (section.empty() || section == kDataStsSection) WriteSts(ini, rec);
     if (section.empty() || section == kDataInfoSection) WriteInfo(ini, rec);
-    return ini.Save();
+    return Saved(ini, error);
 }
 
 bool SaveStateKeys(const std::string& path, const StateKeys& keys, int state,
-                   std::int32_t operatorCode, const std::string& operatorName) {
+                   std::int32_t operatorCode, const std::string& operatorName,
+                   FileWriteError* error) {
     IniFile ini(path);
-    if (!ini.Load()) return false;
+    if (!Loaded(ini, error)) return false;
     const std::string s = kDataStsSection;
     ini.Write(s, keys.state, Str(state));
     if (state == 1) {
@@ -183,7 +196,7 @@ bool SaveStateKeys(const std::string& path, const StateKeys& keys, int state,
         ini.Write(s, keys.opCode, Str(operatorCode));
         ini.Write(s, keys.opName, operatorName);
     }
-    return ini.Save();
+    return Saved(ini, error);
 }
 
 }  // namespace rendo

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <system_error>
 
 #include "db/DataInfomationRec.h"
 
@@ -23,11 +24,17 @@ std::string DataInfoFilePath(const std::string& folder);
 // neither section, or holds a number out of its field's range.
 bool LoadDataInfoFile(const std::string& path, TDataInfomationRec& rec);
 
+// Why a write of the file failed: the system's error and its own text.
+struct FileWriteError {
+    std::error_code code;
+    std::string text;
+};
+
 // Rewrites one section (kDataStsSection or kDataInfoSection) or, with an
 // empty section, both; other sections are kept. False when the file could
 // not be read or written; the old file is then left whole.
 bool SaveDataInfoFile(const std::string& path, const std::string& section,
-                      const TDataInfomationRec& rec);
+                      const TDataInfomationRec& rec, FileWriteError* error = nullptr);
 
 // Writes one state key with its operator keys: a free state (value 1)
 // removes the operator keys, any other state names the operator.
@@ -39,6 +46,7 @@ struct StateKeys {
 inline constexpr StateKeys kDataStateKeys{"STATUS", "OPCODE", "OPERATOR"};
 inline constexpr StateKeys kShareStateKeys{"SHARE_STATUS", "SHARE_OPCODE", "SHARE_OPERATOR"};
 bool SaveStateKeys(const std::string& path, const StateKeys& keys, int state,
-                   std::int32_t operatorCode, const std::string& operatorName);
+                   std::int32_t operatorCode, const std::string& operatorName,
+                   FileWriteError* error = nullptr);
 
 }  // namespace rendo

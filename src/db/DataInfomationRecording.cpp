@@ -1,11 +1,21 @@
 #include "db/DataInfomationRecording.h"
 
+#include "controls/FileFailure.h"
 #include "db/DataInfomation.h"
 #include "db/DataInfomationFile.h"
 #include "db/DataModule.h"
 #include "env/AppEnvironment.h"
 
 namespace rendo {
+
+namespace {
+
+void ReportUnwritten(const std::string& folder, const TDataInfomation& info) {
+    ReportStateWriteFailure("データの情報ファイルを書き込めませんでした。",
+                            DataInfoFilePath(folder), info.writeError.code, info.writeError.text);
+}
+
+}  // namespace
 
 void RecordDataUse(const std::string& folder, int status) {
     const auto& env = AppEnvironment();
@@ -18,7 +28,7 @@ void RecordDataUse(const std::string& folder, int status) {
     if (!info.GetDataInfoRec(r)) {
         // The summary could not be read (already reported): keep the file's
         // own and change the state only.
-        info.SetDataStatus(folder, status);
+        if (!info.SetDataStatus(folder, status)) ReportUnwritten(folder, info);
         return;
     }
     r.status = static_cast<std::uint8_t>(status);
@@ -29,7 +39,7 @@ void RecordDataUse(const std::string& folder, int status) {
     r.shareStatus = current.shareStatus;
     r.shareOperatorCode = current.shareOperatorCode;
     r.shareOperatorName = current.shareOperatorName;
-    info.WriteIniFile(folder, "", r);
+    if (!info.WriteIniFile(folder, "", r)) ReportUnwritten(folder, info);
 }
 
 void InstallDataUseRecording(TDM& dm) {

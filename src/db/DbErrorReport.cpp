@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <fstream>
 
 #include "controls/ErrorDetail.h"
 #include "controls/Message.h"
@@ -12,6 +11,8 @@
 #include "db/FbErrorTexts.h"
 #include "db/FbFailure.h"
 #include "env/AppEnvironment.h"
+#include "platform/FileAppend.h"
+#include "platform/FileTarget.h"
 #include "platform/Path.h"
 #include "platform/SpecialFolders.h"
 #include "text/Sjis.h"
@@ -81,8 +82,15 @@ std::string MessageSjis(const EFbError& error) {
 }
 
 void WriteLines(const std::string& file, const std::vector<std::string>& lines, bool append) {
-    std::ofstream out(file, std::ios::binary | (append ? std::ios::app : std::ios::trunc));
-    for (const std::string& line : lines) out << line << "\r\n";
+    std::string bytes;
+    for (const std::string& line : lines) bytes += line + "\r\n";
+    if (append) {
+        platform::AppendToFile(file, bytes);
+        return;
+    }
+    platform::ReplaceFile(file, [&](std::FILE* f) {
+        return std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    });
 }
 
 std::string Description(const EFbError& error) {

@@ -1,15 +1,5 @@
 #include "export/ComDataExport.h"
 
-// Byte mode only: the memory file is Shift_JIS and must not be converted.
-// The packaged header compiles its template bodies only on request.
-#ifndef SI_NO_CONVERSION
-#define SI_NO_CONVERSION
-#endif
-#ifndef SI_IMPLEMENTATION
-#define SI_IMPLEMENTATION
-#endif
-#include <SimpleIni.h>
-
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -17,8 +7,10 @@
 #include <utility>
 #include <vector>
 
+#include "controls/FileFailure.h"
 #include "env/ProductInfo.h"
 #include "export/XmlSaveDoc.h"
+#include "platform/IniFile.h"
 #include "platform/Path.h"
 #include "platform/Registry.h"
 #include "platform/SpecialFolders.h"
@@ -124,8 +116,11 @@ TComDataExport::TComDataExport(int kind, std::string path) {
 }
 
 TComDataExport::~TComDataExport() {
+    if (memorySaved_) return;
     try {
-        WriteMemoryFile();
+        std::error_code error;
+        std::string errorText;
+        (void)WriteMemoryFile(error, errorText);
     } catch (...) {
         // Losing the remembered choices must not take the program down.
     }
@@ -136,25 +131,40 @@ std::string TComDataExport::MemoryFilePath() const {
 }
 
 void TComDataExport::ReadMemoryFile() {
-    // Byte mode: the values are Shift_JIS and must come back unchanged.
-    CSimpleIniA ini;
-    ini.SetUnicode(false);
-    if (ini.LoadFile(MemoryFilePath().c_str()) < 0) ini.Reset();
-    rememberedData = ini.GetValue(kMemorySection, "DATA", "");
-    companyName = ini.GetValue(kMemorySection, "KOMONSAKI", "");
-    if (linkKind == 0) linkFilePath = ini.GetValue(kMemorySection, "EXPORTFILE", "");
+    // Values are Shift_JIS and come back unchanged; what cannot be read
+    // (a pipe, a folder) reads as empty.
+    IniFile ini(MemoryFilePath());
+    if (!ini.Load()) return;
+    rememberedData = ini.Read(kMemorySection, "DATA");
+    companyName = ini.Read(kMemorySection, "KOMONSAKI");
+    if (linkKind == 0) linkFilePath = ini.Read(kMemorySection, "EXPORTFILE");
 }
 
-void TComDataExport::WriteMemoryFile() const {
-    CSimpleIniA ini;
-    ini.SetUnicode(false);
-    ini.SetSpaces(false);
-    const std::string path = MemoryFilePath();
-    if (ini.LoadFile(path.c_str()) < 0) ini.Reset();  // keep whatever else the file holds
-    ini.SetValue(kMemorySection, "DATA", rememberedData.c_str());
-    ini.SetValue(kMemorySection, "KOMONSAKI", companyName.c_str());
-    if (linkKind == 0) ini.SetValue(kMemorySection, "EXPORTFILE", linkFilePath.c_str());
-    ini.SaveFile(path.c_str());
+bool TComDataExport::WriteMemoryFile(std::error_code& error, std::string& errorText) const {
+    IniFile ini(MemoryFilePath());
+    // An unreadable file is not written over: whatever else it holds is kept.
+    if (!ini.Load()) {
+        error = ini.loadError();
+        errorText = "cannot read " + MemoryFilePath();
+        return false;
+    }
+    ini.Write(kMemorySection, "DATA", rememberedData);
+    ini.Write(kMemorySection, "KOMONSAKI", companyName);
+    if (linkKind == 0) ini.Write(kMemorySection, "EXPORTFILE", linkFilePath);
+    if (ini.Save()) return true;
+    error = ini.saveError();
+    errorText = ini.saveErrorText();
+    return false;
+}
+
+bool TComDataExport::SaveMemoryFile() {
+    memorySaved_ = true;
+    std::error_code error;
+    std::string errorText;
+    if (WriteMemoryFile(error, errorText)) return true;
+    ReportStateWriteFailure("前回の指定内容を記憶するファイルを書き込めませんでした。",
+                            MemoryFilePath(), error, errorText);
+    return false;
 }
 
 bool TComDataExport::VersionAtLeast(std::string_view version, std::string_view required) {

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace rendo {
 
@@ -16,7 +17,8 @@ public:
     // Fills the fields below in order, then reads the memory file. Nothing
     // read from the registry or the memory file can fail the construction.
     TComDataExport(int linkKind, std::string linkFilePath);
-    // Writes the memory file (in every case, also after a failed run).
+    // Writes the memory file (in every case, also after a failed run),
+    // unless SaveMemoryFile already did.
     virtual ~TComDataExport();
 
     TComDataExport(const TComDataExport&) = delete;
@@ -36,6 +38,10 @@ public:
 
     // The path of the memory file.
     std::string MemoryFilePath() const;
+    // Writes the memory file now; a failed write is reported as a failed
+    // state write (shown, and the run fails). The destruction then leaves
+    // the file alone.
+    bool SaveMemoryFile();
 
     // Texts marked Shift_JIS are bytes as read from the registry, the books
     // or the memory file; the display texts are UTF-8. Dates are day counts
@@ -76,7 +82,9 @@ public:
 
 private:
     void ReadMemoryFile();
-    void WriteMemoryFile() const;
+    bool WriteMemoryFile(std::error_code& error, std::string& errorText) const;
+
+    bool memorySaved_ = false;
 };
 
 // A day count as "yyyymmdd".

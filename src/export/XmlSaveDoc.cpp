@@ -242,10 +242,14 @@ std::string TXmlSaveDoc::SerializeDom(std::size_t& elementsAt) const {
 }
 
 void TXmlSaveDoc::SaveToFile(const std::string& path) const {
+    SaveToFile(platform::OpenFileTarget(path));
+}
+
+void TXmlSaveDoc::SaveToFile(const platform::TOpenedTarget& target) const {
     std::size_t elementsAt = 0;
     const std::string dom = SerializeDom(elementsAt);
     const std::vector<std::string_view> pieces = Pieces(dom, elementsAt);
-    platform::ReplaceFile(path, [&](std::FILE* f) {
+    platform::ReplaceFile(target, [&](std::FILE* f) {
         for (std::string_view p : pieces)
             if (std::fwrite(p.data(), 1, p.size(), f) != p.size()) return false;
         return true;

@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/FileTarget.h"
+
 namespace rendo {
 
 // The bytes of a section written without nodes. Growing it never fills the
@@ -78,6 +80,8 @@ public:
     // leaves any existing file as it was, a link is followed to its target,
     // and a special file is refused. Throws std::system_error on failure.
     void SaveToFile(const std::string& path) const;
+    // The same into a target opened (and checked) before.
+    void SaveToFile(const platform::TOpenedTarget& target) const;
 
 private:
     // The declaration and the DOM, raw sections still as stand-ins;

@@ -6,10 +6,11 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <climits>
-#include <cstdlib>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 namespace rendo::platform {
 namespace {
@@ -18,90 +19,242 @@ namespace fs = std::filesystem;
 
 // As the kernel's own limit on links followed in one lookup.
 constexpr int kMaxLinks = 40;
+// Deeper than any real tree; only a guard against a folder moved in a circle.
+constexpr int kMaxDepth = 4096;
 
-std::string RealFolder(const fs::path& folder) {
-    char* real = ::realpath(folder.empty() ? "." : folder.c_str(), nullptr);
-    if (!real) return {};
-    std::string out(real);
-    std::free(real);
-    struct stat st {};
-    if (::stat(out.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return {};
-    return out;
+class Fd {
+public:
+    explicit Fd(int fd = -1) : fd_(fd) {}
+    ~Fd() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Fd(Fd&& o) noexcept : fd_(std::exchange(o.fd_, -1)) {}
+    Fd& operator=(Fd&& o) noexcept {
+        if (this != &o) {
+            if (fd_ >= 0) ::close(fd_);
+            fd_ = std::exchange(o.fd_, -1);
+        }
+        return *this;
+    }
+    int get() const { return fd_; }
+    int release() { return std::exchange(fd_, -1); }
+    explicit operator bool() const { return fd_ >= 0; }
+
+private:
+    int fd_;
+};
+
+// The path the kernel holds for an open descriptor.
+std::string FdPath(int fd) {
+    char buf[PATH_MAX + 1];
+    const std::string link = "/proc/self/fd/" + std::to_string(fd);
+    const ssize_t n = ::readlink(link.c_str(), buf, sizeof buf - 1);
+    if (n <= 0) return {};
+    return std::string(buf, static_cast<std::size_t>(n));
 }
 
-std::string ErrnoText(int err) {
-    return std::generic_category().message(err);
+std::string Join(const std::string& folder, const std::string& name) {
+    if (folder.empty()) return {};
+    return folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
+// Folders are followed through links, as any lookup would.
+int OpenFolder(int base, const fs::path& folder) {
+    return ::openat(base, folder.empty() ? "." : folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+}
+
+bool ReadLinkAt(int folder, const std::string& name, std::string& out) {
+    std::string buf(256, '\0');
+    for (;;) {
+        const ssize_t n = ::readlinkat(folder, name.c_str(), buf.data(), buf.size());
+        if (n < 0) return false;
+        if (static_cast<std::size_t>(n) < buf.size()) {
+            out.assign(buf.data(), static_cast<std::size_t>(n));
+            return true;
+        }
+        if (buf.size() > PATH_MAX) return false;
+        buf.resize(buf.size() * 2);
+    }
+}
+
+FileId IdOfStat(const struct stat& st) {
+    return FileId{st.st_dev, st.st_ino};
+}
+
+// A short name of our own beside the target: the target's name may already
+// be as long as a name can be.
+std::string TemporaryName() {
+    static std::atomic<unsigned long long> counter{0};
+    static constexpr char kChars[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    unsigned long long x = static_cast<unsigned long long>(
+                               std::chrono::steady_clock::now().time_since_epoch().count()) ^
+                           (static_cast<unsigned long long>(::getpid()) << 32) ^
+                           (counter.fetch_add(1) * 0x9E3779B97F4A7C15ull);
+    x ^= x >> 29;
+    x *= 0xBF58476D1CE4E5B9ull;
+    x ^= x >> 32;
+    std::string name = ".rendo-";
+    for (int i = 0; i < 6; ++i) {
+        name += kChars[x % (sizeof kChars - 1)];
+        x /= sizeof kChars - 1;
+    }
+    return name;
+}
+
+[[noreturn]] void Throw(int err, const std::string& what) {
+    throw std::system_error(err, std::generic_category(), what);
 }
 
 }  // namespace
 
-TFileTarget ResolveFileTarget(const std::string& path) {
-    TFileTarget out;
+std::optional<FileId> IdOf(const std::string& path) {
+    struct stat st {};
+    if (path.empty() || ::stat(path.c_str(), &st) != 0) return std::nullopt;
+    return IdOfStat(st);
+}
+
+TOpenedTarget::~TOpenedTarget() {
+    if (folder_ >= 0) ::close(folder_);
+}
+
+TOpenedTarget::TOpenedTarget(TOpenedTarget&& o) noexcept
+    : kind_(o.kind_),
+      realPath_(std::move(o.realPath_)),
+      folder_(std::exchange(o.folder_, -1)),
+      name_(std::move(o.name_)),
+      folderId_(o.folderId_),
+      fileId_(o.fileId_) {}
+
+TOpenedTarget& TOpenedTarget::operator=(TOpenedTarget&& o) noexcept {
+    if (this != &o) {
+        if (folder_ >= 0) ::close(folder_);
+        kind_ = o.kind_;
+        realPath_ = std::move(o.realPath_);
+        folder_ = std::exchange(o.folder_, -1);
+        name_ = std::move(o.name_);
+        folderId_ = o.folderId_;
+        fileId_ = o.fileId_;
+    }
+    return *this;
+}
+
+TOpenedTarget OpenFileTarget(const std::string& path) {
+    TOpenedTarget out;
     if (path.empty()) return out;
-    std::error_code ec;
-    fs::path p = fs::absolute(fs::path(path), ec);
-    if (ec) return out;
+    // A relative link is read against the folder that holds it.
+    Fd base;
+    fs::path p(path);
     for (int hop = 0; hop <= kMaxLinks; ++hop) {
-        const fs::path name = p.filename();
+        const int at = base ? base.get() : AT_FDCWD;
+        const std::string name = p.filename().string();
         // "x/", "x/." and "x/.." name a folder.
         if (name.empty() || name == "." || name == "..") {
-            out.kind = TargetKind::Other;
-            out.realPath = RealFolder(p);
+            out.kind_ = TargetKind::Other;
+            const Fd self(::openat(at, p.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+            if (self) out.realPath_ = FdPath(self.get());
             return out;
         }
-        const std::string folder = RealFolder(p.parent_path());
-        if (folder.empty()) return out;
-        const fs::path real = fs::path(folder) / name;
+        Fd folder(OpenFolder(at, p.parent_path()));
+        if (!folder) return out;
         struct stat st {};
-        if (::lstat(real.c_str(), &st) != 0) {
+        if (::fstatat(folder.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
             if (errno != ENOENT) return out;
-            out.kind = TargetKind::New;
-            out.realPath = real.string();
+            out.kind_ = TargetKind::New;
+        } else if (S_ISLNK(st.st_mode)) {
+            std::string link;
+            if (!ReadLinkAt(folder.get(), name, link)) return out;
+            p = link;
+            base = p.is_absolute() ? Fd() : std::move(folder);
+            continue;
+        } else if (S_ISREG(st.st_mode)) {
+            out.kind_ = TargetKind::Regular;
+            out.fileId_ = IdOfStat(st);
+        } else {
+            out.kind_ = TargetKind::Other;
+        }
+        out.realPath_ = Join(FdPath(folder.get()), name);
+        if (out.kind_ == TargetKind::Other) return out;
+        struct stat fst {};
+        if (::fstat(folder.get(), &fst) != 0) {
+            out = TOpenedTarget();
             return out;
         }
-        if (S_ISLNK(st.st_mode)) {
-            const fs::path link = fs::read_symlink(real, ec);
-            if (ec) return out;
-            p = link.is_absolute() ? link : fs::path(folder) / link;
-            continue;
-        }
-        out.realPath = real.string();
-        out.kind = S_ISREG(st.st_mode) ? TargetKind::Regular : TargetKind::Other;
+        out.folderId_ = IdOfStat(fst);
+        out.name_ = name;
+        out.folder_ = folder.release();
         return out;
     }
-    out.kind = TargetKind::Loop;
+    out.kind_ = TargetKind::Loop;
     return out;
 }
 
-void ReplaceFile(const std::string& path, const std::function<bool(std::FILE*)>& write) {
-    const TFileTarget target = ResolveFileTarget(path);
-    switch (target.kind) {
+TFileTarget ResolveFileTarget(const std::string& path) {
+    const TOpenedTarget t = OpenFileTarget(path);
+    return TFileTarget{t.kind(), t.realPath()};
+}
+
+bool AnyFolderUp(int folder, const std::function<bool(int fd, const FileId& id)>& visit) {
+    Fd cur(::fcntl(folder, F_DUPFD_CLOEXEC, 0));
+    struct stat st {};
+    if (!cur || ::fstat(cur.get(), &st) != 0) return false;
+    for (int depth = 0; depth < kMaxDepth; ++depth) {
+        const FileId id = IdOfStat(st);
+        if (visit(cur.get(), id)) return true;
+        Fd up(::openat(cur.get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
+        struct stat ust {};
+        if (!up || ::fstat(up.get(), &ust) != 0) return false;
+        if (IdOfStat(ust) == id) return false;  // the root is its own parent
+        cur = std::move(up);
+        st = ust;
+    }
+    return false;
+}
+
+bool HoldsEntry(int folder, const std::string& name) {
+    struct stat st {};
+    return ::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+namespace {
+
+void Replace(const TOpenedTarget& target, const std::string& shown,
+             const std::function<bool(std::FILE*)>& write) {
+    switch (target.kind()) {
         case TargetKind::New:
         case TargetKind::Regular:
             break;
         case TargetKind::Other:
-            throw std::system_error(EEXIST, std::generic_category(),
-                                    path + " is not a regular file");
+            Throw(EEXIST, shown + " is not a regular file");
         case TargetKind::NoFolder:
-            throw std::system_error(ENOENT, std::generic_category(), "no folder for " + path);
+            Throw(ENOENT, "no folder for " + shown);
         case TargetKind::Loop:
-            throw std::system_error(ELOOP, std::generic_category(), path);
+            Throw(ELOOP, shown);
     }
-    const std::string& real = target.realPath;
+    const int dir = target.folder();
+    const char* name = target.name().c_str();
+    // What is in the name's place now, in the folder that was opened.
     struct stat old {};
-    const bool replacing = target.kind == TargetKind::Regular && ::stat(real.c_str(), &old) == 0;
+    bool replacing = false;
+    if (::fstatat(dir, name, &old, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (S_ISREG(old.st_mode))
+            replacing = true;
+        else if (!S_ISLNK(old.st_mode))
+            Throw(EEXIST, shown + " is not a regular file");
+    } else if (errno != ENOENT) {
+        Throw(errno, "cannot reach " + shown);
+    }
 
-    static std::atomic<unsigned> counter{0};
     std::string tmp;
     int fd = -1;
     int err = 0;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        tmp = real + "." + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".tmp";
-        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        tmp = TemporaryName();
+        fd = ::openat(dir, tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
         err = errno;
         if (fd < 0 && err != EEXIST) break;
     }
-    if (fd < 0) throw std::system_error(err, std::generic_category(), "cannot create " + tmp);
+    if (fd < 0) Throw(err, "cannot create a temporary file beside " + shown);
     if (replacing) {
         // Root writing over another user's file gives it back to its owner;
         // anyone else keeps their own ownership and the old permissions.
@@ -112,9 +265,10 @@ void ReplaceFile(const std::string& path, const std::function<bool(std::FILE*)>&
     if (!f) {
         err = errno;
         ::close(fd);
-        ::unlink(tmp.c_str());
-        throw std::system_error(err, std::generic_category(), "cannot write " + path);
+        ::unlinkat(dir, tmp.c_str(), 0);
+        Throw(err, "cannot write " + shown);
     }
+    errno = 0;
     bool ok = write(f);
     ok = ok && std::fflush(f) == 0 && ::fsync(::fileno(f)) == 0;
     err = errno;
@@ -123,15 +277,29 @@ void ReplaceFile(const std::string& path, const std::function<bool(std::FILE*)>&
         err = errno;
     }
     if (!ok) {
-        ::unlink(tmp.c_str());
-        throw std::system_error(err ? err : EIO, std::generic_category(), "cannot write " + path);
+        ::unlinkat(dir, tmp.c_str(), 0);
+        Throw(err ? err : EIO, "cannot write " + shown);
     }
-    if (::rename(tmp.c_str(), real.c_str()) != 0) {
+    if (::renameat(dir, tmp.c_str(), dir, name) != 0) {
         err = errno;
-        ::unlink(tmp.c_str());
-        throw std::system_error(err, std::generic_category(),
-                                "cannot replace " + path + ": " + ErrnoText(err));
+        ::unlinkat(dir, tmp.c_str(), 0);
+        Throw(err, "cannot replace " + shown);
     }
+}
+
+}  // namespace
+
+void ReplaceFile(const TOpenedTarget& target, const std::function<bool(std::FILE*)>& write) {
+    Replace(target, target.realPath(), write);
+}
+
+void ReplaceFile(const std::string& path, const std::function<bool(std::FILE*)>& write) {
+    Replace(OpenFileTarget(path), path, write);
+}
+
+bool RemoveTargetFile(const TOpenedTarget& target) {
+    if (target.folder() < 0 || target.name().empty()) return false;
+    return ::unlinkat(target.folder(), target.name().c_str(), 0) == 0;
 }
 
 }  // namespace rendo::platform

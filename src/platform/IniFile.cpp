@@ -2,6 +2,8 @@
 
 #include <SimpleIni.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 
 #include "platform/FileRead.h"
@@ -52,12 +54,18 @@ IniFile::~IniFile() = default;
 bool IniFile::Load() {
     impl_->ini.Reset();
     blank_ = true;
+    loadError_.clear();
     std::string bytes;
     switch (platform::ReadWholeFile(path_, bytes)) {
         case platform::FileRead::Missing:
             return true;
-        case platform::FileRead::Unreadable:
+        case platform::FileRead::Unreadable: {
+            // Something else in the file's place, or a file that would not read.
+            struct stat st {};
+            const bool other = ::stat(path_.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
+            loadError_ = std::make_error_code(other ? std::errc::file_exists : std::errc::io_error);
             return false;
+        }
         case platform::FileRead::Read:
             break;
     }
@@ -68,8 +76,14 @@ bool IniFile::Load() {
 }
 
 bool IniFile::Save() {
+    saveError_.clear();
+    saveErrorText_.clear();
     std::string out;
-    if (impl_->ini.Save(out) < 0) return false;
+    if (impl_->ini.Save(out) < 0) {
+        saveError_ = std::make_error_code(std::errc::not_enough_memory);
+        saveErrorText_ = "cannot serialise " + path_;
+        return false;
+    }
     // A first key that starts with the bytes of a UTF-8 signature would be
     // read back without them.
     if (out.starts_with("\xEF\xBB\xBF")) out.insert(out.begin(), '\n');
@@ -86,7 +100,13 @@ bool IniFile::Save() {
         platform::ReplaceFile(path_, [&](std::FILE* f) {
             return std::fwrite(out.data(), 1, out.size(), f) == out.size();
         });
-    } catch (const std::exception&) {
+    } catch (const std::system_error& e) {
+        saveError_ = e.code();
+        saveErrorText_ = e.what();
+        return false;
+    } catch (const std::exception& e) {
+        saveError_ = std::make_error_code(std::errc::io_error);
+        saveErrorText_ = e.what();
         return false;
     }
     return true;

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace rendo {
@@ -17,10 +18,15 @@ public:
     IniFile& operator=(const IniFile&) = delete;
 
     // Reads the file; false when it cannot be read (or is not a regular
-    // file). A missing file reads empty.
+    // file), with the reason in loadError(). A missing file reads empty.
     bool Load();
+    const std::error_code& loadError() const { return loadError_; }
     // Writes the file whole (platform::ReplaceFile: mode kept, links followed).
+    // False on failure, with the reason in saveError().
     bool Save();
+    // Why the last Save failed: the system's error and its own text.
+    const std::error_code& saveError() const { return saveError_; }
+    const std::string& saveErrorText() const { return saveErrorText_; }
 
     // The file held nothing but blanks and line breaks (or was missing).
     bool Blank() const { return blank_; }
@@ -42,6 +48,9 @@ private:
     struct Impl;
     std::string path_;
     std::unique_ptr<Impl> impl_;
+    std::error_code loadError_;
+    std::error_code saveError_;
+    std::string saveErrorText_;
     bool crlf_ = true;
     bool blank_ = true;
 };

@@ -81,6 +81,12 @@ TEST_F(BatchFaultsTest, TheBooksAndSpecialFilesAreNeverALinkFile) {
     ASSERT_EQ(::mkfifo((out / "fifo").c_str(), 0600), 0);
     fs::create_symlink(dataRoot() / "data/0001/qxacc.fdb", out / "innocent.xml");
     fs::create_symlink(dataRoot() / "data", out / "datalink");
+    // An area of the shared drive that no list holds yet, and a data set
+    // copied where no list knows it.
+    const fs::path newArea = root_->path() / "norvel/share/vadadorozor/sv0099";
+    fs::create_directories(newArea);
+    fs::create_directories(root_->path() / "stray");
+    fs::copy_file(dataRoot() / "data/0002/qxacc.fdb", root_->path() / "stray/qxacc.fdb");
 
     struct Case {
         const char* what;
@@ -97,6 +103,9 @@ TEST_F(BatchFaultsTest, TheBooksAndSpecialFilesAreNeverALinkFile) {
         {"path with ..", out / ".." / "norvel/vadadorozor/data/0001/qxacc.ini", kBooks},
         {"symlink into the data root", out / "innocent.xml", kBooks},
         {"through a linked folder", out / "datalink" / "new.xml", kBooks},
+        {"an area of the shared drive", newArea / "new.xml", kBooks},
+        {"a data set no list holds", root_->path() / "stray/qxacc.ini", kBooks},
+        {"the registry stand-in", root_->path() / "registry.ini", kBooks},
         {"device", "/dev/null", kNotFile},
         {"fifo", out / "fifo", kNotFile},
         {"folder", out, kNotFile},

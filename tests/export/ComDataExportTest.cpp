@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
+#include "controls/FileFailure.h"
 #include "env/ProductInfo.h"
 #include "export/ComDataExport.h"
 #include "export/XmlSaveDoc.h"
@@ -175,7 +180,8 @@ TEST_F(ComDataExportTest, MemoryFileKeepsDataByteForByte) {
         EXPECT_EQ(exp.companyName, company);
     }
     const std::string written = test::ReadFileBytes(MemoryFile());
-    EXPECT_NE(written.find("DATA=" + data + "\n"), std::string::npos) << written;
+    // Written back in the line ending the file had.
+    EXPECT_NE(written.find("DATA=" + data + "\r\n"), std::string::npos) << written;
     EXPECT_NE(written.find("KEEP=1"), std::string::npos) << written;
     TComDataExport again(0, "");
     EXPECT_EQ(again.rememberedData, data);
@@ -192,6 +198,47 @@ TEST_F(ComDataExportTest, MissingMemoryFileReadsEmptyAndIsCreated) {
     }
     TComDataExport again(0, "");
     EXPECT_EQ(again.companyName, "\x8a\x94");
+}
+
+// A pipe or a folder in the memory file's place: read as empty at once
+// (never waiting for a writer), never replaced, and the failed write said.
+TEST_F(ComDataExportTest, MemoryFileInTheWayIsNeitherWaitedOnNorReplaced) {
+    fs::create_directories(MemoryFile().parent_path());
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        fs::file_type type;
+    };
+    const Case cases[] = {
+        {"pipe", [&] { ASSERT_EQ(::mkfifo(MemoryFile().c_str(), 0600), 0); }, fs::file_type::fifo},
+        {"folder", [&] { fs::create_directory(MemoryFile()); }, fs::file_type::directory},
+    };
+    for (const Case& c : cases) {
+        c.make();
+        EXPECT_EXIT(
+            {
+                ::alarm(10);
+                TComDataExport exp(0, "");
+                std::_Exit(exp.companyName.empty() && exp.linkFilePath.empty() ? 0 : 3);
+            },
+            ::testing::ExitedWithCode(0), "")
+            << c.what;
+        test::RecordingMessenger messenger;
+        {
+            TComDataExport exp(0, "");
+            exp.companyName = "\x8a\x94";
+            EXPECT_FALSE(exp.SaveMemoryFile()) << c.what;
+        }
+        ASSERT_EQ(messenger.messages().size(), 1u) << c.what;
+        EXPECT_EQ(messenger.messages()[0].type, MsgType::Error) << c.what;
+        EXPECT_TRUE(messenger.shown("前回の指定内容を記憶するファイルを書き込めませんでした。\r" +
+                                    MemoryFile().string()))
+            << c.what;
+        EXPECT_EQ(fs::symlink_status(MemoryFile()).type(), c.type) << c.what;
+        EXPECT_TRUE(StateWriteFailed());
+        ClearStateWriteFailed();
+        fs::remove(MemoryFile());
+    }
 }
 
 TEST(DateToYmdTest, DayCountsFromDelphiEpoch) {

@@ -118,6 +118,33 @@ TEST_F(FileTargetTest, AFailedWriteLeavesTheOldFileAndNoTemporary) {
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "real"), fs::directory_iterator()), 1);
 }
 
+// The longest names a folder takes are written as any other: the temporary
+// file beside the target must not need a longer one.
+TEST_F(FileTargetTest, NamesUpToTheLimitAreWritten) {
+    for (const std::size_t length : {std::size_t{200}, std::size_t{250}, std::size_t{255}}) {
+        const std::string name = std::string(length - 4, 'n') + ".xml";
+        Write(at("real/" + name), "first");
+        Write(at("real/" + name), "second");
+        EXPECT_EQ(ReadFileBytes(dir_ / "real" / name), "second") << length;
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "real"), fs::directory_iterator()), 4);
+}
+
+// Once opened, a target is written in the folder that was opened, whatever
+// the path names by then.
+TEST_F(FileTargetTest, AnOpenedTargetIsWrittenWhereItWasOpened) {
+    fs::create_directories(dir_ / "out" / "sub");
+    const TOpenedTarget target = OpenFileTarget(at("out/sub/x.txt"));
+    ASSERT_EQ(target.kind(), TargetKind::New);
+    fs::rename(dir_ / "out" / "sub", dir_ / "out" / "moved");
+    fs::create_directory_symlink(dir_ / "real", dir_ / "out" / "sub");
+    ReplaceFile(target, [](std::FILE* f) { return std::fputs("kept", f) >= 0; });
+    EXPECT_EQ(ReadFileBytes(dir_ / "out" / "moved" / "x.txt"), "kept");
+    EXPECT_FALSE(fs::exists(dir_ / "real" / "x.txt"));
+    EXPECT_TRUE(RemoveTargetFile(target));
+    EXPECT_FALSE(fs::exists(dir_ / "out" / "moved" / "x.txt"));
+}
+
 TEST_F(FileTargetTest, WholeFileReadNeverBlocksNorThrows) {
     std::string bytes;
     EXPECT_EQ(ReadWholeFile(at("real/file.txt"), bytes), FileRead::Read);
