@@ -2,11 +2,12 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <memory>
+#include <system_error>
 
 #include "app/LinkRoad.h"
 #include "app/LogonController.h"
+#include "controls/FileFailure.h"
 #include "controls/Message.h"
 #include "datalist/DataKensakuJyoken.h"
 #include "datalist/DataListRec.h"
@@ -54,7 +55,9 @@ bool OutputWritten() {
     if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return true;
     const int error = errno;
     std::clearerr(stdout);
-    Fail(std::string("標準出力に書き込めませんでした。\r") + std::strerror(error));
+    const std::error_code ec(error, std::generic_category());
+    LogFileError(std::string("standard output: ") + ec.message());
+    Fail(std::string("標準出力に書き込めませんでした。\r") + FileErrorReason(ec));
     return false;
 }
 

@@ -586,6 +586,7 @@ TEST_F(BatchSignalTest, AClosedOutputPipeFailsTheRunCleanly) {
         EXPECT_NE(said.find("標準出力に書き込めませんでした。"), std::string::npos)
             << option << "\n"
             << said;
+        EXPECT_EQ(said.find("Broken pipe"), std::string::npos) << option << "\n" << said;
         EXPECT_FALSE(fs::exists(docs() / "pipe.xml")) << option;
         ExpectBooksGivenBack(option);
     }
