@@ -165,7 +165,7 @@ bool TDataInfomation::ReadServerInfo(const std::string& host, const std::string&
     TDM& dm = DM();
     const auto& env = AppEnvironment();
     const std::string upper = UpperSjis(StoredPath(folder));
-    const std::string table = InStandardDataPlace(folder) ? "DATALIST" : "DATALIST_EX";
+    const std::string table = InStandardDataPlace(StoredPath(folder)) ? "DATALIST" : "DATALIST_EX";
     const bool owned = !dm.IBDatabaseDEF.isOpen();
     if (owned && !dm.fnAccDefConnected(host, true)) return ExamineUserDatabase(host, folder, r);
     bool locked = false;
