@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "DataListFixture.h"
+#include "ServerDemoBooks.h"
 #include "datalist/DataSentakuController.h"
 #include "db/SettingsRegistrySysDef.h"
 
@@ -90,6 +91,43 @@ TEST_F(SentakuFolderNameTest, AChosenRowIsOpenedAndKeptForTheNextSelection) {
     ASSERT_TRUE(ctl_.GetDataListRecord(1, byPath, true));
     EXPECT_EQ(byPath.REC, 2);
     EXPECT_TRUE(ctl_.IsDataPathToroku(Slot("0002")));
+}
+
+// The same books below the database server's data root, in client/server
+// mode: the folder is checked through the server's file procedures and the
+// lock through the list, both given the stored form.
+class ServerSentakuFolderNameTest : public test::ServerDemoBooksTest {
+protected:
+    static void SetUpTestSuite() {
+        BooksFolder() = "帳簿データ";
+        ServerDemoBooksTest::SetUpTestSuite();
+    }
+    static void TearDownTestSuite() {
+        ServerDemoBooksTest::TearDownTestSuite();
+        BooksFolder().clear();
+    }
+};
+
+TEST_F(ServerSentakuFolderNameTest, ARowIsChosenAndItsLockIsRead) {
+    const std::string folder = (SystemFolder() / "0002").string();
+    TDataSentakuController c;
+    ASSERT_EQ(c.Open(kWizardParams), SentakuOpenResult::Loaded);
+    int row = -1;
+    for (int i = 0; i < c.RowCount(); ++i)
+        if (!c.IsChild(i) && c.Row(i).REC == 2) row = i;
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(c.Row(row).DataFolder, folder);
+    EXPECT_EQ(c.Cells(row)[static_cast<int>(SentakuColumn::Folder)], "~/0002");
+    c.SetCurrent(row);
+    EXPECT_EQ(c.Select(), SentakuSelectResult::Chosen);
+    EXPECT_TRUE(messages_.texts().empty()) << ::testing::PrintToString(messages_.texts());
+    EXPECT_EQ(AppEnvironment().dataFolder, folder);
+
+    // Locked by another operator in the list: the selection says so.
+    Exec({"UPDATE DATALIST SET DATALOCK=20 WHERE REC=2"});
+    EXPECT_EQ(c.Select(), SentakuSelectResult::Refused);
+    ASSERT_EQ(messages_.texts().size(), 1u);
+    EXPECT_NE(messages_.texts()[0].find(folder), std::string::npos) << messages_.texts()[0];
 }
 
 }  // namespace
