@@ -5,7 +5,6 @@
 #include "db/DataInfomation.h"
 #include "env/AppEnvironment.h"
 #include "platform/StoredPath.h"
-#include "text/Sjis.h"
 
 namespace rendo {
 
