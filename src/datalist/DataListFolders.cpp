@@ -1,6 +1,7 @@
 #include "datalist/DataListFolders.h"
 
 #include "datalist/DataSentakuListInternal.h"
+#include "platform/StoredPath.h"
 
 namespace rendo {
 
@@ -19,7 +20,7 @@ std::vector<std::string> AllDataListFolders() {
                                        " WHERE PASNAME IS NOT NULL");
             st.Execute();
             while (st.Fetch()) {
-                std::string path = st.getText(0);
+                std::string path = NativeFileName(st.getText(0));
                 if (!IsBlankText(path)) folders.push_back(std::move(path));
             }
         } catch (const EFbError&) {

@@ -7,7 +7,7 @@
 
 namespace rendo {
 
-// Paths as stored (PASNAME), without blanks. A list that cannot be read
+// The file system's names of the stored paths (PASNAME), without blanks. A list that cannot be read
 // (an older system database without it) is left out.
 std::vector<std::string> AllDataListFolders();
 

@@ -1,5 +1,8 @@
 // One row of the data list in memory, and the list as loaded. Texts are the
 // Shift_JIS bytes of the system database; PeriodText is UTF-8 for display.
+// Paths (PASNAME, DataFolder) are the file system's names: the statements
+// that read and bind PASNAME convert it (platform/StoredPath.h), so a path
+// is opened and compared as it stands and shown with PathText.
 #pragma once
 
 #include <cstdint>
@@ -20,7 +23,7 @@ struct TDataListRec {
     double KISHU = 0;  // days since 1899-12-30
     double KIMATU = 0;
     std::int32_t NETDRIVE = 0;
-    std::string PASNAME;  // native separators
+    std::string PASNAME;  // the file system's name, native separators
     std::string DataFolder;
     std::int32_t DATATYPE = 0;
     std::int32_t CODETYPE = 0;

@@ -4,7 +4,7 @@
 #include "datalist/DataSentakuController.h"
 #include "db/DataInfomation.h"
 #include "env/AppEnvironment.h"
-#include "text/Sjis.h"
+#include "platform/StoredPath.h"
 
 namespace rendo {
 
@@ -29,7 +29,7 @@ LockToggle WriteLock(TDataSentakuListCtl& list, TDataListRec& row, int from, int
     info.ReadDataInfo(row.DataFolder, holder);
     // The row follows the list, as it would after a reload.
     row.DATALOCK = holder.status == kDataStatusLocked ? PlainOperatorCode(holder.operatorCode) : 0;
-    ShowDataStatusBox(kLockBoxCaption, SjisToUtf8(row.DataFolder), holder, kLockHeldByOther);
+    ShowDataStatusBox(kLockBoxCaption, PathText(row.DataFolder), holder, kLockHeldByOther);
     return LockToggle::Refused;
 }
 
@@ -47,7 +47,7 @@ LockToggle ToggleDataLock(TDataSentakuListCtl& list, TDataListRec& row) {
         info.connectionMode = AppEnvironment().connectionMode;
         info.ReadDataInfo(folder, holder);
     }
-    const std::string path = SjisToUtf8(folder);
+    const std::string path = PathText(folder);
     const int me = PlainOperatorCode(AppEnvironment().operatorCode);
     if (state == kDataStatusLocked) {
         if (holder.operatorCode != AppEnvironment().operatorCode) {

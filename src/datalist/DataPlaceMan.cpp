@@ -11,6 +11,7 @@
 #include "db/FbStatement.h"
 #include "env/AppEnvironment.h"
 #include "env/ProductInfo.h"
+#include "platform/StoredPath.h"
 #include "text/Sjis.h"
 #include "text/TextRoutines.h"
 
@@ -27,7 +28,7 @@ TDataPlaceRec ReadPlace(FbStatement& st) {
     p.REC = st.getInt32("REC");
     p.ORDERKBN = st.getInt32("ORDERKBN");
     p.NAME = st.getText("NAME");
-    p.PATH = st.getText("PATH");
+    p.PATH = NativeFileName(st.getText("PATH"));
     return p;
 }
 
@@ -51,8 +52,8 @@ TDataPlaceList DefaultPlaces(const std::string& systemFolder) {
         p.ORDERKBN = rec + 1;
         if (rec == 0) {
             p.PATH = systemFolder;
-            p.NAME = systemFolder.size() > kLongestFolderName ? Utf8ToSjis(kStandardPlaceName)
-                                                              : systemFolder;
+            const std::string stored = StoredPath(systemFolder);
+            p.NAME = stored.size() > kLongestFolderName ? Utf8ToSjis(kStandardPlaceName) : stored;
         } else {
             char digits[8];
             std::snprintf(digits, sizeof digits, "%.2d", rec);
@@ -76,7 +77,7 @@ bool TDataPlaceMan::LoadPlaces(bool namedOnly) {
                 ins.SetInt32("REC", p.REC);
                 ins.SetInt32("ORDERKBN", p.ORDERKBN);
                 ins.SetText("NAME", p.NAME);
-                ins.SetText("PATH", p.PATH);
+                ins.SetText("PATH", StoredPath(p.PATH));
                 ins.Execute();
             }
             ins.Close();
@@ -112,7 +113,7 @@ void TDataPlaceMan::SavePlaces() {
             FbStatement slots(dm.IBDatabaseDEF, dm.IBTransactionDEF,
                               "SELECT REC FROM SP_DATALIST_INSERT(:REC,:PATH,:MAXCNT)");
             slots.SetInt32("REC", p.REC);
-            slots.SetText("PATH", p.PATH);
+            slots.SetText("PATH", StoredPath(p.PATH));
             slots.SetInt32("MAXCNT", ProductInfo().dataListCnt);
             slots.Execute();
             while (slots.Fetch()) {
@@ -139,7 +140,7 @@ bool TDataPlaceMan::PlaceHasData(int rec) {
                        "SELECT PASNAME FROM DATALIST_EX WHERE (DATAPLACEREC=:REC) ORDER BY REC");
         st.SetInt32("REC", rec);
         st.Execute();
-        while (st.Fetch()) folders.push_back(st.getText("PASNAME"));
+        while (st.Fetch()) folders.push_back(NativeFileName(st.getText("PASNAME")));
         st.Close();
         tx.Commit();
     } catch (const EFbError&) {

@@ -3,7 +3,8 @@
 // slots of places 1..99 in DATALIST_EX). The model behind the data-place
 // dialog and the selection dialog's drop-down, and the dialog's rules.
 //
-// Names and paths are Shift_JIS bytes, as in the system database.
+// Names are Shift_JIS bytes, as in the system database; paths are the file
+// system's names (platform/StoredPath.h).
 #pragma once
 
 #include <optional>

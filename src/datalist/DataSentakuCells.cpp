@@ -2,6 +2,7 @@
 
 #include "env/AppEnvironment.h"
 #include "platform/Path.h"
+#include "platform/StoredPath.h"
 #include "text/Sjis.h"
 
 namespace rendo {
@@ -40,7 +41,7 @@ SentakuCells SentakuCellTexts(const TDataListRec& r, bool child, int connectionM
         SjisToUtf8(r.ListName),
         named ? std::to_string(r.NENDO) + " 期" : std::string(),
         named ? r.PeriodText : std::string("～"),
-        SjisToUtf8(SentakuFolderText(r.PASNAME)),
+        PathText(SentakuFolderText(r.PASNAME)),
         SjisToUtf8(r.VER_TEXT),
         mark,
     };

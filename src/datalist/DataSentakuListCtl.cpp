@@ -9,6 +9,7 @@
 #include "datalist/DataSentakuListInternal.h"
 #include "env/ProductInfo.h"
 #include "platform/Path.h"
+#include "platform/StoredPath.h"
 
 namespace rendo {
 
@@ -75,7 +76,7 @@ void TDataSentakuListCtl::ReadRow(FbStatement& st, TDataListRec& r, bool serverR
     r.KISHU = DayCount(st.getTimestamp("KISHU"));
     r.KIMATU = DayCount(st.getTimestamp("KIMATU"));
     r.PeriodText = PeriodTextOf(r.KISHU, r.KIMATU);
-    r.PASNAME = NativePath(st.getText("PASNAME"));
+    r.PASNAME = NativePath(NativeFileName(st.getText("PASNAME")));
     r.DATATYPE = st.getInt32("DATATYPE");
     r.CODETYPE = st.getInt32("CODETYPE");
     r.DATALOCK = st.getInt32("DATALOCK");
@@ -195,7 +196,7 @@ bool TDataSentakuListCtl::GetDataListRecord(int byPath, TDataListRec& rec, bool 
         FbStatement st = Statement(sql);
         st.SetInt32("GROUPID", GroupId());
         if (byPath == 1) {
-            st.SetText("PASNAME", UpperSjis(rec.PASNAME));
+            st.SetText("PASNAME", UpperSjis(StoredPath(rec.PASNAME)));
         } else {
             st.SetInt32("REC", rec.REC);
             if (child) st.SetInt32("ROWNO", rec.ROWNO);
@@ -268,7 +269,7 @@ bool TDataSentakuListCtl::IsDataPathToroku(const std::string& path) {
             Statement("SELECT COUNT(REC) AS RECCNT FROM " + table_ +
                       " WHERE (GROUPID=:GROUPID) AND (UPPER(PASNAME)=:PASNAME)" + PlaceCondition());
         st.SetInt32("GROUPID", GroupId());
-        st.SetText("PASNAME", UpperSjis(path));
+        st.SetText("PASNAME", UpperSjis(StoredPath(path)));
         BindPlace(st);
         st.Execute();
         found = st.Fetch() && st.getInt32("RECCNT") > 0;
@@ -287,7 +288,7 @@ int TDataSentakuListCtl::FindRecByPath(const std::string& path) {
         TxScope tx(DM().IBTransactionDEF);
         FbStatement st =
             Statement("SELECT REC FROM " + table_ + " WHERE (PASNAME=:PASNAME)" + PlaceCondition());
-        st.SetText("PASNAME", path);
+        st.SetText("PASNAME", StoredPath(path));
         BindPlace(st);
         st.Execute();
         const int rec = st.Fetch() ? st.getInt32("REC") : 0;

@@ -4,6 +4,7 @@
 #include "datalist/DataSentakuListCtl.h"
 #include "datalist/DataSentakuListInternal.h"
 #include "platform/Path.h"
+#include "platform/StoredPath.h"
 
 namespace rendo {
 
@@ -76,8 +77,8 @@ bool TDataSentakuListCtl::ConvLocalPathToSharePath(const std::string& path, TSha
             " WHERE (GROUPID=:GROUPID2) AND (UPPER(PASNAME)=:PASNAME2)");
         count.SetInt32("GROUPID1", GroupId());
         count.SetInt32("GROUPID2", GroupId());
-        count.SetText("PASNAME1", UpperSjis(universal));
-        count.SetText("PASNAME2", UpperSjis(universal));
+        count.SetText("PASNAME1", UpperSjis(StoredPath(universal)));
+        count.SetText("PASNAME2", UpperSjis(StoredPath(universal)));
         if (CountRows(count) == 0 && !IsNetworkPath(universal)) {
             // A local working folder: the slot row says where it came from.
             const TSlotSplit split = SplitSlotPath(universal);
@@ -86,7 +87,7 @@ bool TDataSentakuListCtl::ConvLocalPathToSharePath(const std::string& path, TSha
             st.SetInt32("REC", split.rec);
             st.Execute();
             if (st.Fetch()) {
-                out.path = NativePath(st.getText("PASNAME"));
+                out.path = NativePath(NativeFileName(st.getText("PASNAME")));
                 if (!split.subFolder.empty()) out.path = JoinPath(out.path, split.subFolder);
                 out.NETDRIVE = st.getInt32("NETDRIVE");
                 out.KYOYULOCK = st.getInt32("KYOYULOCK");
@@ -113,7 +114,7 @@ bool TDataSentakuListCtl::GetLocalPathToData(const std::string& path, TDataListR
                                       (child ? "CHILD_DATALIST" : "DATALIST") +
                                       " WHERE (GROUPID=:GROUPID) AND (UPPER(PASNAME)=:PASNAME)");
         count.SetInt32("GROUPID", GroupId());
-        count.SetText("PASNAME", UpperSjis(path));
+        count.SetText("PASNAME", UpperSjis(StoredPath(path)));
         if (CountRows(count) == 0 && !IsNetworkPath(path)) {
             const std::vector<std::string> parts = PathParts(ExcludeDelimiter(path));
             if (!child) {
@@ -121,7 +122,7 @@ bool TDataSentakuListCtl::GetLocalPathToData(const std::string& path, TDataListR
                 st.SetInt32("REC", SlotNumber(parts.back()));
                 st.Execute();
                 if (st.Fetch()) {
-                    rec.PASNAME = NativePath(st.getText("PASNAME"));
+                    rec.PASNAME = NativePath(NativeFileName(st.getText("PASNAME")));
                     rec.DataFolder = path;
                 }
                 st.Close();
@@ -130,7 +131,7 @@ bool TDataSentakuListCtl::GetLocalPathToData(const std::string& path, TDataListR
                 st.SetInt32("REC", SlotNumber(parts[parts.size() - 2]));
                 st.Execute();
                 while (st.Fetch()) {
-                    const std::string pas = NativePath(st.getText("PASNAME"));
+                    const std::string pas = NativePath(NativeFileName(st.getText("PASNAME")));
                     if (ExtractFileName(ExcludeDelimiter(pas)) == parts.back()) {
                         rec.PASNAME = pas;
                         rec.DataFolder = path;

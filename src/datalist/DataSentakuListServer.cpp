@@ -7,6 +7,7 @@
 #include "datalist/DataSentakuListCtl.h"
 #include "datalist/DataSentakuListInternal.h"
 #include "platform/Path.h"
+#include "platform/StoredPath.h"
 #include "text/Sjis.h"
 
 namespace rendo {
@@ -77,7 +78,7 @@ ServerKey FindServerRow(const char* table, const TDataListRec& rec, bool child) 
                   " AND (PASNAME=:PASNAME)");
     st.SetInt32("GROUPID", GroupId());
     st.SetText("DRIVELETTER", DriveLetter(rec.PASNAME));
-    st.SetText("PASNAME", rec.PASNAME);
+    st.SetText("PASNAME", StoredPath(rec.PASNAME));
     st.Execute();
     ServerKey key;
     while (st.Fetch()) {
@@ -297,7 +298,7 @@ std::string TDataSentakuListCtl::NewServerFolderName(const std::string& drivePat
             " WHERE (GROUPID=:GROUPID) AND (DRIVELETTER=:DRIVELETTER) AND (PASNAME LIKE :PASNAME)");
         st.SetInt32("GROUPID", GroupId());
         st.SetText("DRIVELETTER", DriveLetter(drivePath));
-        st.SetText("PASNAME", JoinPath(drivePath, "sv%"));
+        st.SetText("PASNAME", StoredPath(JoinPath(drivePath, "sv%")));
         st.Execute();
         if (st.Fetch()) {
             const std::string max = st.getText("MAXPATH");

@@ -6,6 +6,7 @@
 #include "controls/Utils.h"
 #include "datalist/DataSentakuListInternal.h"
 #include "platform/Path.h"
+#include "platform/StoredPath.h"
 #include "text/Sjis.h"
 #include "text/TextRoutines.h"
 
@@ -52,7 +53,6 @@ void BindRecord(FbStatement& st, const TDataListRec& r) {
     static const std::map<std::string, Text> texts = {
         {"ENTTEXT", [](const TDataListRec& x) -> const std::string& { return x.ENTTEXT; }},
         {"SHOUGOU", [](const TDataListRec& x) -> const std::string& { return x.SHOUGOU; }},
-        {"PASNAME", [](const TDataListRec& x) -> const std::string& { return x.PASNAME; }},
         {"VER_TEXT", [](const TDataListRec& x) -> const std::string& { return x.VER_TEXT; }},
         {"DATACODE", [](const TDataListRec& x) -> const std::string& { return x.DATACODE; }},
         {"YOBI1", [](const TDataListRec& x) -> const std::string& { return x.YOBI1; }},
@@ -77,7 +77,9 @@ void BindRecord(FbStatement& st, const TDataListRec& r) {
         {"DATA_STATUS", [](const TDataListRec& x) { return std::int32_t{x.DATA_STATUS}; }},
     };
     for (const std::string& name : st.paramNames()) {
-        if (auto t = texts.find(name); t != texts.end()) {
+        if (name == "PASNAME") {
+            st.SetText(name, StoredPath(r.PASNAME));
+        } else if (auto t = texts.find(name); t != texts.end()) {
             st.SetText(name, t->second(r));
         } else if (auto i = ints.find(name); i != ints.end()) {
             st.SetInt32(name, i->second(r));

@@ -4,6 +4,7 @@
 #include "datalist/DataSentakuListInternal.h"
 #include "env/ProductInfo.h"
 #include "platform/Path.h"
+#include "platform/StoredPath.h"
 
 namespace rendo {
 
@@ -112,7 +113,7 @@ bool TDataSentakuListCtl::DeleteDataListRecord(const TDataListRec& rec, bool rep
         // REC above the fixed slots: a fixed slot is emptied, never deleted.
         FbStatement st = Statement("DELETE FROM " + TableName() +
                                    " WHERE (PASNAME=:PASNAME) AND (REC>:REC)" + PlaceCondition());
-        st.SetText("PASNAME", rec.PASNAME);
+        st.SetText("PASNAME", StoredPath(rec.PASNAME));
         st.SetInt32("REC", ProductInfo().dataListCnt);
         BindPlace(st);
         st.Execute();
@@ -178,7 +179,8 @@ bool TDataSentakuListCtl::DeleteDataListChildRecord(const TDataListRec& rec, boo
                                       ":PASNAME");
                 st.SetInt32("GROUPID", GroupId());
                 st.SetText("DRIVELETTER", DriveLetter(rec.PASNAME));
-                st.SetText("PASNAME", child ? rec.PASNAME : IncludeDelimiter(rec.PASNAME));
+                st.SetText("PASNAME",
+                           StoredPath(child ? rec.PASNAME : IncludeDelimiter(rec.PASNAME)));
                 st.Execute();
             }
             tx.Commit();

@@ -13,6 +13,7 @@
 #include "db/SettingsRegistrySysDef.h"
 #include "env/AppEnvironment.h"
 #include "env/ProductInfo.h"
+#include "platform/StoredPath.h"
 #include "text/Sjis.h"
 #include "text/TextRoutines.h"
 
@@ -82,15 +83,15 @@ std::string TDataSyosaiInfo::FolderText() const {
     // The data root is named after the product, whatever case the path has.
     const std::size_t at = root.empty() ? std::string::npos
                                         : datalist::UpperSjis(path).find(datalist::UpperSjis(root));
-    if (at == std::string::npos) return SjisToUtf8(path);
-    return SjisToUtf8(path.substr(0, at)) + "[" + SjisToUtf8(ProductInfo().appTitle) + "のデータ]" +
-           SjisToUtf8(path.substr(at + root.size()));
+    if (at == std::string::npos) return PathText(path);
+    return PathText(path.substr(0, at)) + "[" + SjisToUtf8(ProductInfo().appTitle) + "のデータ]" +
+           PathText(path.substr(at + root.size()));
 }
 
 std::string TDataSyosaiInfo::FolderHint() const {
-    return SjisToUtf8(params_.folder) + "|データの場所です。\r\n\r\n[" +
+    return PathText(params_.folder) + "|データの場所です。\r\n\r\n[" +
            SjisToUtf8(ProductInfo().appTitle) + "のデータ]は、\"" +
-           SjisToUtf8(AppEnvironment().dataRootFolder) + "\"です。";
+           PathText(AppEnvironment().dataRootFolder) + "\"です。";
 }
 
 bool TDataSyosaiInfo::RestrictionNoticeShown() const {

@@ -17,6 +17,7 @@
 #include "env/AppEnvironment.h"
 #include "env/ProductInfo.h"
 #include "platform/Path.h"
+#include "platform/StoredPath.h"
 #include "text/Sjis.h"
 #include "text/TextRoutines.h"
 
@@ -259,7 +260,7 @@ ServerCells TServerSentakuController::Cells(int index) const {
     const bool unnamed = IsUnnamed(r.ENTTEXT);
     c[3] = unnamed ? "" : std::to_string(r.NENDO) + " 期";
     c[4] = unnamed ? "～" : r.PeriodText;
-    c[5] = SjisToUtf8(r.PASNAME);
+    c[5] = PathText(r.PASNAME);
     c[6] = SjisToUtf8(r.VER_TEXT);
     c[7] = TakenOut(index) ? "使用中" : "";
     return c;
@@ -355,7 +356,7 @@ ServerSelectResult TServerSentakuController::Select() {
         for (const TDataListRec& child : parent.Children) {
             if (child.DATA_STATUS != 1) continue;
             TDataInfomationRec none;
-            ShowStatusBox(SjisToUtf8(child.PASNAME), none, kDamaged);
+            ShowStatusBox(PathText(child.PASNAME), none, kDamaged);
             return ServerSelectResult::Stay;
         }
     }

@@ -10,6 +10,7 @@
 #include "db/SettingsRegistry.h"
 #include "env/AppEnvironment.h"
 #include "env/ProductInfo.h"
+#include "platform/StoredPath.h"
 #include "text/Sjis.h"
 #include "text/TextRoutines.h"
 
@@ -163,8 +164,8 @@ bool TDataInfomation::ReadServerInfo(const std::string& host, const std::string&
                                      TDataInfomationRec& r) {
     TDM& dm = DM();
     const auto& env = AppEnvironment();
-    const std::string upper = UpperSjis(folder);
-    const std::string table = InStandardDataPlace(folder) ? "DATALIST" : "DATALIST_EX";
+    const std::string upper = UpperSjis(StoredPath(folder));
+    const std::string table = InStandardDataPlace(StoredPath(folder)) ? "DATALIST" : "DATALIST_EX";
     const bool owned = !dm.IBDatabaseDEF.isOpen();
     if (owned && !dm.fnAccDefConnected(host, true)) return ExamineUserDatabase(host, folder, r);
     bool locked = false;

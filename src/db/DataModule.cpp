@@ -18,6 +18,7 @@
 #include "env/AppEnvironment.h"
 #include "env/ProductInfo.h"
 #include "platform/Path.h"
+#include "platform/StoredPath.h"
 
 namespace rendo {
 namespace {
@@ -302,8 +303,8 @@ bool TDM::ServerFileOperation(const std::string& operation, const std::string& p
                        onFile ? "SELECT WBOOL FROM FILEOPERATION(:MODE,:FILEPATH1,:FILEPATH2)"
                               : "SELECT WBOOL FROM DIRECTORYTEST(:MODE,:FILEPATH1)");
         st.SetText("MODE", name);
-        st.SetText("FILEPATH1", path1);
-        if (onFile) st.SetText("FILEPATH2", path2);
+        st.SetText("FILEPATH1", StoredPath(path1));
+        if (onFile) st.SetText("FILEPATH2", StoredPath(path2));
         st.Execute();
         const bool done = st.Fetch() && st.getInt64("WBOOL") == 1;
         tx.Commit();
@@ -383,9 +384,9 @@ std::string TDM::ServerLongToShortFileName(const std::string& longName) {
         TxScope tx(IBTransactionDEF);
         FbStatement st(IBDatabaseDEF, IBTransactionDEF,
                        "SELECT SHORTNAME FROM LONGTOSHORTFILENAME(:LONGNAME)");
-        st.SetText("LONGNAME", longName);
+        st.SetText("LONGNAME", StoredPath(longName));
         st.Execute();
-        if (st.Fetch()) shortName = st.getText("SHORTNAME");
+        if (st.Fetch()) shortName = NativeFileName(st.getText("SHORTNAME"));
         tx.Commit();
     } catch (const EFbError& e) {
         ReportDbError(e, "TDM.ServerLongToShortFileName", kMessage, true);
@@ -546,7 +547,7 @@ std::pair<int, int> TDM::FindDataListRec(const std::string& folder) {
                        "SELECT REC FROM DATALIST "
                        "WHERE (GROUPID=:GROUPID) AND (UPPER(PASNAME)=:PASNAME)");
         st.SetInt32("GROUPID", env.groupId);
-        st.SetText("PASNAME", AsciiUpper(folder));
+        st.SetText("PASNAME", AsciiUpper(StoredPath(folder)));
         st.Execute();
         int rec = 0;
         while (st.Fetch()) rec = st.getInt32("REC");

@@ -15,6 +15,7 @@
 #include "db/SettingsRegistrySysIni.h"
 #include "db/StatementFactory.h"
 #include "env/AppEnvironment.h"
+#include "platform/StoredPath.h"
 #include "text/Sjis.h"
 
 namespace rendo {
@@ -350,7 +351,7 @@ bool fnGetSysDef() {
         TxScope tx(DM().IBTransactionDEF);
         {
             auto row = OpenRow(env.operatorCode);
-            dataFolder = row->getText("DataDir");
+            dataFolder = NativeFileName(row->getText("DataDir"));
             for (const TextColumn& c : kTextColumns) s.def.*c.member = row->getText(c.name);
             for (const IntColumn& c : kIntColumns) s.def.*c.member = row->getInt32(c.name);
         }
@@ -397,7 +398,7 @@ bool fnPutSysDef() {
         TxScope tx(DM().IBTransactionDEF);
         MergeSysDefBits(s.bits, s.def.Reserve2, s.def.Reserve4);
         auto st = Query(UpdateSql());
-        st->SetText("DataDir", env.dataFolder);
+        st->SetText("DataDir", StoredPath(env.dataFolder));
         for (const TextColumn& c : kTextColumns) st->SetText(c.name, s.def.*c.member);
         for (const IntColumn& c : kIntColumns) st->SetInt32(c.name, s.def.*c.member);
         st->SetInt32("OPCODE", env.operatorCode);

@@ -26,6 +26,8 @@ struct AppEnvironmentRec {
     std::string windowsSystemFolder;
     std::string documentsDataFolder;
     std::string viewFolder;
+    // Folders are the file system's names; the books store them converted
+    // (platform/StoredPath.h).
     std::string systemFolder;
     std::string dataFolder;
     std::string hostName;

@@ -39,6 +39,15 @@ const std::filesystem::path& DemoSystemDatabase() {
     return db;
 }
 
+const std::filesystem::path& DemoSystemDatabaseInJapaneseFolder() {
+    static TempDir root;
+    static std::filesystem::path db;
+    if (!db.empty()) return db;
+    CopyDemoBooks(root / "帳簿データ");
+    db = root / "帳簿データ" / "norvel" / "vadadorozor" / "data" / "qxaccdef.fdb";
+    return db;
+}
+
 void DataListFixture::SetUp() {
     saved_ = AppEnvironment();
     ProductInfo() = TAppInfoRec{};

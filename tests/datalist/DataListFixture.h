@@ -19,6 +19,8 @@ namespace rendo::test {
 // The system database of a copy of the demo books (support/DemoBooks.h),
 // made once per test program; the copy stays for the life of the program.
 const std::filesystem::path& DemoSystemDatabase();
+// The same, the copy in a folder with a Japanese name.
+const std::filesystem::path& DemoSystemDatabaseInJapaneseFolder();
 
 class DataListFixture : public ::testing::Test {
 protected:

@@ -45,7 +45,7 @@ void ServerDemoBooksTest::SetUpTestSuite() {
     fs::permissions(*root, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                fs::perms::others_read | fs::perms::others_exec);
     try {
-        CopyDemoBooks(*root);
+        CopyDemoBooks(*root / BooksFolder());
         fs::copy_file(SystemFolder() / "qxaccdef.fdb", Pristine());
     } catch (const std::exception& e) {
         problem = e.what();
@@ -60,8 +60,13 @@ void ServerDemoBooksTest::TearDownTestSuite() {
     root = nullptr;
 }
 
+std::string& ServerDemoBooksTest::BooksFolder() {
+    static std::string folder;
+    return folder;
+}
+
 fs::path ServerDemoBooksTest::DataRoot() {
-    return *root / "norvel" / "vadadorozor";
+    return *root / BooksFolder() / "norvel" / "vadadorozor";
 }
 
 std::string ServerDemoBooksTest::PlaceFolder(int place) {

@@ -22,6 +22,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // The sub-folder of the copy's root that holds the books, empty for the
+    // root itself; a suite sets it before this one's SetUpTestSuite.
+    static std::string& BooksFolder();
     static std::filesystem::path DataRoot();
     static std::filesystem::path SystemFolder() { return DataRoot() / "data"; }
     // "<system folder>NN", the folder of data place n.

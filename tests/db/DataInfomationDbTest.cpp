@@ -419,7 +419,7 @@ TEST_P(DataInfoServerModeTest, TheLockIsReadFromTheListOfTheFoldersPlace) {
                       ",10000,'みなと','" + c.folder + "',15)"});
         db.Close();
         TDataInfomationRec r;
-        ASSERT_TRUE(info_.ReadIniFile("", Sjis(c.folder), r));
+        ASSERT_TRUE(info_.ReadIniFile("", c.folder, r));
         EXPECT_EQ(r.status, kDataStatusLocked);
         EXPECT_EQ(r.operatorCode, 15 + 10000 * 10000);
     }

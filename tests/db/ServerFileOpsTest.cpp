@@ -194,9 +194,10 @@ TEST_F(ServerFileOpsTest, MakesFindsAndRemovesFoldersInsideTheDataRoot) {
 }
 
 TEST_F(ServerFileOpsTest, FolderNamesReachTheFileSystemAsUtf8) {
-    ASSERT_TRUE(dm_.MakeDir(Utf8ToSjis(In("決算/令和6年")), kServerMode));
+    // Bound as the books' Shift_JIS, turned into UTF-8 on the server's side.
+    ASSERT_TRUE(dm_.MakeDir(In("決算/令和6年"), kServerMode));
     EXPECT_TRUE(fs::is_directory(root_ / "決算" / "令和6年"));
-    EXPECT_TRUE(dm_.DirExists(Utf8ToSjis(In("決算")), kServerMode));
+    EXPECT_TRUE(dm_.DirExists(In("決算"), kServerMode));
 }
 
 TEST_F(ServerFileOpsTest, TheShortNameIsTheResolvedPathOrEmptyWhenRefused) {

@@ -61,7 +61,7 @@ TEST_P(SettingsRegistrySysDefTest, StoredRowIsTakenWithItsBitFields) {
               "'整数','0')"});
     ASSERT_TRUE(fnGetSysDef());
     const TSysSettings& s = SysSettings();
-    EXPECT_EQ(AppEnvironment().dataFolder, Utf8ToSjis("/データ/0003"));
+    EXPECT_EQ(AppEnvironment().dataFolder, "/データ/0003");  // the file system's name
     EXPECT_EQ(s.def.ColHeaderGradColor1, 0xFFFFFF);
     EXPECT_EQ(s.def.ColHeaderGradColor2, 0xBBBBBB);
     EXPECT_EQ(s.bits.reserve2Bit2, 1);
@@ -110,7 +110,7 @@ TEST_P(SettingsRegistrySysDefTest, WriteBackKeepsBitsWithoutSwitches) {
     s.reg.KessanTegataSousai = 1;
     s.reg.SisanhyoTitle = Utf8ToSjis("試算表（月次）");
     s.reg.DataHasonCheck = 0;
-    AppEnvironment().dataFolder = Utf8ToSjis("/データ/0005");
+    AppEnvironment().dataFolder = "/データ/0005";
     ASSERT_TRUE(fnPutSysDef());
 
     EXPECT_EQ(SysDefInt("Reserve4"), 4096 | 512);

@@ -6,6 +6,7 @@
 
 #include "support/BooksCache.h"
 #include "support/TestSupport.h"
+#include "text/Sjis.h"
 
 namespace rendo::test {
 
@@ -45,6 +46,9 @@ std::string ReplaceAll(std::string text, const std::string& from, const std::str
 
 // Every text column of the system database that holds a path below the old
 // root: the data list, its members, the shared drive's lists, the data places.
+// The books keep paths as Shift_JIS (the script is read as SJIS_0208), and
+// the engine's tool opens a database under a Japanese folder only in a
+// UTF-8 locale.
 void MoveSystemDatabase(const fs::path& db, const std::string& from, const std::string& to) {
     TempDir scratch;
     const fs::path script = scratch / "move.sql";
@@ -66,14 +70,14 @@ void MoveSystemDatabase(const fs::path& db, const std::string& from, const std::
         "CAST(:root AS VARCHAR(255)) || SUBSTRING(\"' || col || '\" FROM CAST(:rest AS INTEGER)) "
         "WHERE \"' || col || '\" STARTING WITH CAST(:old AS VARCHAR(255))')\n"
         "      (root := " +
-            Quoted(to) + ", rest := " + std::to_string(from.size() + 1) +
+            Quoted(Utf8ToSjis(to)) + ", rest := " + std::to_string(from.size() + 1) +
             ", old := " + Quoted(from + "/") +
             ");\n"
             "END^\n"
             "SET TERM ;^\n"
             "COMMIT;\n");
-    Run("isql-fb -q -b -user SYSDBA -ch SJIS_0208 -i '" + script.string() + "' '" + db.string() +
-        "'");
+    Run("LC_ALL=C.UTF-8 isql-fb -q -b -user SYSDBA -ch SJIS_0208 -i '" + script.string() + "' '" +
+        db.string() + "'");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "datalist/gui/DialogParts.h"
+#include "platform/StoredPath.h"
 #include "text/Sjis.h"
 
 namespace rendo {
@@ -136,7 +137,7 @@ void TDataPlaceBox::ShowRows() {
         const TDataPlaceRec& p = controller_.Row(i);
         grid_->setItem(i, 0, new QTableWidgetItem(QString::number(i + 1)));
         grid_->setItem(i, 1, new QTableWidgetItem(FromSjis(p.NAME)));
-        grid_->setItem(i, 2, new QTableWidgetItem(FromSjis(p.PATH)));
+        grid_->setItem(i, 2, new QTableWidgetItem(QString::fromStdString(PathText(p.PATH))));
     }
     if (controller_.Current() >= 0) {
         grid_->setCurrentCell(controller_.Current(), 0);
