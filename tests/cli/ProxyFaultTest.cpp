@@ -212,6 +212,17 @@ protected:
         return {"--data", (SystemFolder() / "0001").string(), "--out", out.string()};
     }
 
+    // A whole run through the relay: how many packets it takes (0 when it
+    // failed, which is a failure of the test).
+    static int PacketsOfAWholeRun(const fs::path& out) {
+        FaultProxy proxy(kServerPort);
+        UseServerHost("localhost/" + std::to_string(proxy.port()));
+        const RunResult r = Run(LinkRun(out));
+        UseServerHost("localhost");
+        EXPECT_EQ(r.status, 0) << r.output;
+        return r.status == 0 ? proxy.packets() : 0;
+    }
+
     // What a run may leave on the server: logon rows, and data sets locked
     // in the data list.
     static std::int64_t ServerLeftovers() {
@@ -261,17 +272,10 @@ TEST_F(ProxyFaultTest, ALinkLostAnywhereEndsTheRunCleanly) {
     const fs::path out = Docs() / "link.xml";
     const std::string oldLink = "<?xml version=\"1.0\"?>\r\n<REPORT>old</REPORT>\r\n";
 
-    // A whole run through the relay: how many packets it takes, and the
-    // link file it writes (the same on every run of the same books).
-    int total = 0;
-    {
-        FaultProxy proxy(kServerPort);
-        UseServerHost("localhost/" + std::to_string(proxy.port()));
-        const RunResult r = Run(LinkRun(out));
-        ASSERT_EQ(r.status, 0) << r.output;
-        total = proxy.packets();
-    }
-    UseServerHost("localhost");
+    // A whole run through the relay, and the link file it writes (the same
+    // on every run of the same books).
+    const int total = PacketsOfAWholeRun(out);
+    ASSERT_GT(total, 0);
     ASSERT_EQ(ServerLeftovers(), 0);
     const std::string link = ReadFileBytes(out);
     // The books' own busy data sets (one is left in use on purpose) stay so.
@@ -360,15 +364,8 @@ using Seconds = std::chrono::duration<double>;
 // again by then.
 TEST_F(ProxyFaultTest, AServerThatStopsAnsweringHoldsTheRunNoLonger) {
     const fs::path out = Docs() / "stall.xml";
-    int total = 0;
-    {
-        FaultProxy proxy(kServerPort);
-        UseServerHost("localhost/" + std::to_string(proxy.port()));
-        const RunResult r = Run(LinkRun(out));
-        ASSERT_EQ(r.status, 0) << r.output;
-        total = proxy.packets();
-    }
-    UseServerHost("localhost");
+    const int total = PacketsOfAWholeRun(out);
+    ASSERT_GT(total, 0);
     ASSERT_EQ(ServerLeftovers(), 0);
     const std::vector<std::string> busyBefore = DataSetsNotFree();
 
