@@ -51,19 +51,19 @@ public:
     explicit RowLock(const RebuildRequest& r) : request_(r) {
         if (AppEnvironment().connectionMode != 1 || r.rec <= 0 || r.dataLock != 0) return;
         const int lock = PlainOperatorCode(AppEnvironment().operatorCode);
-        switch (Write(0, lock)) {
-            case Written::Yes:
+        switch (ChangeRebuildRowLock(r.listTable, r.rec, 0, lock)) {
+            case LockWrite::Written:
                 value_ = lock;
                 break;
-            case Written::Lost:
+            case LockWrite::Lost:
                 lost_ = true;
                 break;
-            case Written::Failed:
+            case LockWrite::Failed:
                 break;
         }
     }
     ~RowLock() {
-        if (value_ != 0) Write(value_, 0);
+        if (value_ != 0) ChangeRebuildRowLock(request_.listTable, request_.rec, value_, 0);
     }
     RowLock(const RowLock&) = delete;
     RowLock& operator=(const RowLock&) = delete;
@@ -73,32 +73,6 @@ public:
     bool lost() const { return lost_; }
 
 private:
-    enum class Written { Yes, Lost, Failed };
-
-    // Only from the lock seen: a lock somebody else took meanwhile is
-    // neither overwritten nor, at the end, released.
-    Written Write(int from, int to) {
-        TDM& dm = DM();
-        try {
-            TxScope tx(dm.IBTransactionDEF);
-            FbStatement st(dm.IBDatabaseDEF, dm.IBTransactionDEF,
-                           "UPDATE " + request_.listTable +
-                               " SET DATALOCK=:DATALOCK WHERE REC=:REC AND "
-                               "COALESCE(DATALOCK,0)=:FROMLOCK");
-            st.SetInt32("DATALOCK", to);
-            st.SetInt32("REC", request_.rec);
-            st.SetInt32("FROMLOCK", from);
-            st.Execute();
-            const bool written = st.AffectedRows() > 0;
-            tx.Commit();
-            return written ? Written::Yes : Written::Lost;
-        } catch (const EFbError& e) {
-            ReportDbError(e, "TDataSyosaiInfoBox.DataRebuild", "データリストの更新に失敗しました。",
-                          true);
-        }
-        return Written::Failed;
-    }
-
     const RebuildRequest& request_;
     int value_ = 0;
     bool lost_ = false;

@@ -90,26 +90,35 @@ bool RemoveWorkFile(const std::string& path, int mode) {
     return dm.DeleteFileAt(path, mode, false);
 }
 
+LockWrite ChangeRebuildRowLock(const std::string& table, int rec, int from, int to) {
+    TDM& dm = DM();
+    try {
+        TxScope tx(dm.IBTransactionDEF);
+        FbStatement st(dm.IBDatabaseDEF, dm.IBTransactionDEF,
+                       "UPDATE " + table +
+                           " SET DATALOCK=:DATALOCK WHERE REC=:REC AND "
+                           "COALESCE(DATALOCK,0)=:FROMLOCK");
+        st.SetInt32("DATALOCK", to);
+        st.SetInt32("REC", rec);
+        st.SetInt32("FROMLOCK", from);
+        st.Execute();
+        const bool written = st.AffectedRows() > 0;
+        tx.Commit();
+        return written ? LockWrite::Written : LockWrite::Lost;
+    } catch (const EFbError& e) {
+        ReportDbError(e, "TDataSyosaiInfoBox.DataRebuild", "データリストの更新に失敗しました。",
+                      true);
+    }
+    return LockWrite::Failed;
+}
+
 bool FreeRebuildRow(const std::string& table, int rec, int lock) {
     TDM& dm = DM();
     if (rec <= 0 || lock == 0 || table.empty() || !dm.IBDatabaseDEF.isOpen()) return false;
     // The name comes from a file on disk: only a table name goes into the SQL.
     for (char c : table)
         if (!((c >= 'A' && c <= 'Z') || c == '_')) return false;
-    try {
-        TxScope tx(dm.IBTransactionDEF);
-        FbStatement st(dm.IBDatabaseDEF, dm.IBTransactionDEF,
-                       "UPDATE " + table + " SET DATALOCK=0 WHERE REC=:REC AND DATALOCK=:DATALOCK");
-        st.SetInt32("REC", rec);
-        st.SetInt32("DATALOCK", lock);
-        st.Execute();
-        tx.Commit();
-        return true;
-    } catch (const EFbError& e) {
-        ReportDbError(e, "TDataSyosaiInfoBox.DataRebuild", "データリストの更新に失敗しました。",
-                      true);
-    }
-    return false;
+    return ChangeRebuildRowLock(table, rec, lock, 0) != LockWrite::Failed;
 }
 
 UserDatabaseAside::UserDatabaseAside() : path_(DM().IBDatabaseDAT.database()) {

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "datalist/DataSentakuListCtl.h"
+
 namespace rendo {
 
 // path with its extension replaced (or added).
@@ -38,6 +40,11 @@ bool RemoveWorkFile(const std::string& path, int mode);
 
 // Frees a data-list row locked for a rebuild, only while it still holds
 // that lock.
+// Moves the list row's DATALOCK from `from` to `to`, only while the row still
+// holds `from`: a lock somebody else took meanwhile is neither overwritten
+// nor released. A database error is reported.
+LockWrite ChangeRebuildRowLock(const std::string& table, int rec, int from, int to);
+
 bool FreeRebuildRow(const std::string& table, int rec, int lock);
 
 // Our own attachment of the user database would keep the engine's work out;
