@@ -12,7 +12,8 @@ echo "firebird3.0-server shared/firebird/enabled boolean true" | debconf-set-sel
 
 PKGS=(firebird3.0-server firebird3.0-utils firebird-dev qt6-base-dev libsimpleini-dev
       libpugixml-dev libgtest-dev libbenchmark-dev fonts-ipafont-gothic cmake g++ make
-      libxml2-utils xvfb xdotool poppler-utils)
+      libxml2-utils xvfb xdotool poppler-utils
+      openbox x11-utils locales)
 
 missing=()
 for p in "${PKGS[@]}"; do
@@ -21,6 +22,17 @@ done
 if [ ${#missing[@]} -gt 0 ]; then
   $APT update
   $APT install --no-install-recommends "${missing[@]}"
+fi
+
+# The desktop tests and the README pictures run the windows as an operator
+# sees them: in the ja_JP.UTF-8 locale.
+if ! locale -a 2>/dev/null | grep -qix 'ja_JP.utf-\?8'; then
+  if grep -q '^# *ja_JP.UTF-8 UTF-8' /etc/locale.gen; then
+    sed -i 's/^# *\(ja_JP.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+  elif ! grep -q '^ja_JP.UTF-8 UTF-8' /etc/locale.gen; then
+    echo 'ja_JP.UTF-8 UTF-8' >>/etc/locale.gen
+  fi
+  locale-gen
 fi
 
 # The embedded engine keeps its lock files in /tmp/firebird, which the
