@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
@@ -62,7 +63,10 @@ int ConnectTo(int port) {
 struct Link {
     int client = -1;
     int server = -1;
-    std::string held;  // from the client, during a stall
+    std::string held;      // from the client, during a stall
+    bool opened = false;   // its first chunk has passed
+    bool opening = false;  // it opens the database of a stall
+    bool stalled = false;  // held since its second chunk
 };
 
 }  // namespace
@@ -109,7 +113,25 @@ void FaultProxy::Stall() {
     Tell('w');
 }
 
+void FaultProxy::StallOpening(const std::string& pathPart) {
+    {
+        const std::lock_guard<std::mutex> lock(pathPartLock_);
+        pathPart_ = pathPart;
+    }
+    stallOpening_ = true;
+    Tell('w');
+}
+
+void FaultProxy::PassHeldOpenings() {
+    const int before = passes_;
+    Tell('p');
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (passes_ == before && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
 void FaultProxy::Resume() {
+    stallOpening_ = false;
     stalled_ = false;
     Tell('w');
 }
@@ -129,20 +151,28 @@ void FaultProxy::Relay() {
     };
     for (;;) {
         std::erase_if(links, [](const Link& l) { return l.client < 0; });
+        if (!stallOpening_)
+            for (Link& l : links) l.opening = l.stalled = false;
+        heldOpenings_ = static_cast<int>(
+            std::count_if(links.begin(), links.end(), [](const Link& l) { return l.stalled; }));
         std::vector<pollfd> fds{{commands_[0], POLLIN, 0}};
         if (listener_ >= 0) fds.push_back({listener_, POLLIN, 0});
         const size_t first = fds.size();
         if (!stalled_) {
             for (Link& l : links) {
+                if (l.stalled) continue;
                 if (!l.held.empty() && !SendAll(l.server, l.held.data(), l.held.size())) drop(l);
                 l.held.clear();
             }
             std::erase_if(links, [](const Link& l) { return l.client < 0; });
         }
-        for (const Link& l : links) {
-            if (stalled_) break;
-            fds.push_back({l.client, POLLIN, 0});
-            fds.push_back({l.server, POLLIN, 0});
+        // The links that pass something, by their place in links.
+        std::vector<size_t> passing;
+        for (size_t i = 0; i < links.size() && !stalled_; ++i) {
+            if (links[i].stalled) continue;
+            passing.push_back(i);
+            fds.push_back({links[i].client, POLLIN, 0});
+            fds.push_back({links[i].server, POLLIN, 0});
         }
         if (::poll(fds.data(), fds.size(), -1) < 0) {
             if (errno == EINTR) continue;
@@ -152,6 +182,11 @@ void FaultProxy::Relay() {
             char command = 's';
             if (::read(commands_[0], &command, 1) != 1 || command == 's') break;
             if (command == 'c') cutAll();
+            if (command == 'p') {
+                for (Link& l : links) l.opening = l.stalled = false;
+                heldOpenings_ = 0;
+                ++passes_;
+            }
             continue;
         }
         if (listener_ >= 0 && fds[1].revents) {
@@ -168,10 +203,10 @@ void FaultProxy::Relay() {
                 }
             }
         }
-        for (size_t i = 0; i < (fds.size() - first) / 2 && !cut_ && !stalled_; ++i) {
-            Link& link = links[i];
-            const pollfd& fromClient = fds[first + 2 * i];
-            const pollfd& fromServer = fds[first + 2 * i + 1];
+        for (size_t p = 0; p < passing.size() && !cut_ && !stalled_; ++p) {
+            Link& link = links[passing[p]];
+            const pollfd& fromClient = fds[first + 2 * p];
+            const pollfd& fromServer = fds[first + 2 * p + 1];
             if (link.client >= 0 && fromServer.revents) {
                 const ssize_t n = ::recv(link.server, buffer.data(), buffer.size(), 0);
                 if (n <= 0 || !SendAll(link.client, buffer.data(), static_cast<size_t>(n)))
@@ -185,9 +220,21 @@ void FaultProxy::Relay() {
                 }
                 const int number = ++packets_;
                 if (onPacket_) onPacket_(number);
+                // The connect packet names the database (in the clear); it
+                // passes, so that the client's connect limit does not end
+                // the wait, and what follows is held.
+                if (!link.opened && stallOpening_) {
+                    const std::lock_guard<std::mutex> lock(pathPartLock_);
+                    link.opening =
+                        std::string(buffer.data(), static_cast<size_t>(n)).find(pathPart_) !=
+                        std::string::npos;
+                } else if (link.opening && stallOpening_) {
+                    link.stalled = true;
+                }
+                link.opened = true;
                 if (number == cutAt_)
                     cutAll();
-                else if (stalled_)
+                else if (stalled_ || link.stalled)
                     link.held.append(buffer.data(), static_cast<size_t>(n));
                 else if (!SendAll(link.server, buffer.data(), static_cast<size_t>(n)))
                     drop(link);
