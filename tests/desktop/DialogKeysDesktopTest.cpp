@@ -124,8 +124,11 @@ TEST_F(DialogKeysDesktopTest, TabReachesEveryButtonTheRowAllows) {
             box.reject();
         });
         QObject::disconnect(connection);
+        std::string went = focused.empty() ? " nowhere: Tab never moved it" : "";
+        for (const std::string& name : focused) went += " " + (name.empty() ? "(unnamed)" : name);
         for (const std::string& name : c.reached)
-            EXPECT_TRUE(focused.contains(name)) << name << " never had the focus";
+            EXPECT_TRUE(focused.contains(name))
+                << name << " never had the focus; it went to" << went;
     }
 }
 
