@@ -12,6 +12,7 @@
 #include "datalist/DataSentakuListCtl.h"
 #include "datalist/DataSyosaiRoad.h"
 #include "datalist/gui/DataSyosaiInfoBox.h"
+#include "ui/ScreenPicture.h"
 #include "ui/SyosaiUiBooks.h"
 
 namespace rendo {
@@ -32,9 +33,7 @@ TEST_F(DetailsScreensTest, TheDetailsOfADataSetLeftInUseDraw) {
     EXPECT_TRUE(box->findChild<QCheckBox*>("clearStatus")->isVisible());
     const QPixmap picture = box->grab();
     EXPECT_GT(picture.width(), 300);
-    if (const char* dir = std::getenv("RENDO_SCREENSHOT_DIR")) {
-        EXPECT_TRUE(picture.save(QString::fromUtf8(dir) + "/details.png"));
-    }
+    test::SavePicture(box, "details");
     box->done(2);
     delete box;
 }

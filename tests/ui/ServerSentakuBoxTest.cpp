@@ -34,6 +34,7 @@
 #include "support/TestSupport.h"
 #include "text/Sjis.h"
 #include "ui/DataWidgetBooks.h"
+#include "ui/ScreenPicture.h"
 #include "ui/WhenModal.h"
 
 namespace rendo {
@@ -157,10 +158,10 @@ TEST_F(ServerSentakuBoxTest, ThePrintedListHoldsTheShownRows) {
                              "sv0001", "sv0002", "空き領域"})
         EXPECT_NE(printed.find(part), std::string::npos) << part << "\n" << printed;
 
-    if (const char* dir = std::getenv("RENDO_SCREENSHOT_DIR")) {
+    if (std::getenv("RENDO_SCREENSHOT_DIR")) {
         box->show();
         QApplication::processEvents();
-        EXPECT_TRUE(box->grab().save(QString::fromUtf8(dir) + "/shared.png"));
+        test::SavePicture(box, "shared");
     }
     box->done(2);
 }

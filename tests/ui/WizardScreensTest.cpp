@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/ScreenPicture.h"
 #include "ui/WizardFixture.h"
 
 namespace rendo {
@@ -22,8 +23,7 @@ void Picture(QWidget* widget, const char* name) {
     const QPixmap pixmap = widget->grab();
     EXPECT_FALSE(pixmap.isNull()) << name;
     EXPECT_GT(pixmap.width(), 100) << name;
-    if (const char* dir = std::getenv("RENDO_SCREENSHOT_DIR"))
-        EXPECT_TRUE(pixmap.save(QString::fromUtf8(dir) + "/" + name + ".png")) << name;
+    test::SavePicture(widget, name);
 }
 
 using WizardScreensTest = WizardFixture;
