@@ -161,7 +161,7 @@ TEST_F(ServerSentakuBoxTest, ThePrintedListHoldsTheShownRows) {
     if (std::getenv("RENDO_SCREENSHOT_DIR")) {
         box->show();
         QApplication::processEvents();
-        test::SavePicture(box, "shared");
+        test::SavePicture(box.get(), "shared");
     }
     box->done(2);
 }
