@@ -67,7 +67,6 @@ int main(int argc, char** argv) {
     rendo::TLinkRoad road(rendo::platform::ProgramFilePath());
     const rendo::ClosingAtExit closingAtExit(road);
     try {
-        QApplication::setApplicationDisplayName(QStringLiteral("連動ﾃﾞｰﾀの作成"));
         if (road.Start(args)) {
             rendo::WizardWindow window(road);
             shown = &window;
