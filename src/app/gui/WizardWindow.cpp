@@ -169,6 +169,7 @@ QWidget* WizardWindow::MakePage3() {
     auto* periodLayout = new QHBoxLayout(period);
     panel_ = new TxKikanPanel16;
     panel_->setObjectName("periodPanel");
+    panel_->setFixedSize(248, 22);
     panel_->SetStartFixed(true);
     periodLayout->addWidget(panel_);
     periodLayout->addStretch();
