@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTreeWidget>
@@ -65,6 +66,34 @@ TEST_F(WizardKeysTest, EnterPressesTheFocusedButtonElseNext) {
     QTest::keyClick(window.fileField(), Qt::Key_Return);
     EXPECT_EQ(window.currentPage(), "page5");
 
+    rec.setNextAnswer(mrYes);
+    window.cancelButton()->click();
+    EXPECT_EQ(road.Close(), RunOutcome::Cancelled);
+}
+
+// A dialog over the wizard closes on the press of Esc; the key's repeats
+// while it is held then reach the wizard, which must not take them for a
+// cancel.
+TEST_F(WizardKeysTest, OnlyAFreshEscAsksToEndTheRun) {
+    TLinkRoad road(test::DemoInstall::programFile());
+    ASSERT_TRUE(road.Start(std::vector<std::string>{}));
+    WizardWindow window(road);
+    window.show();
+    LogOn(window);
+    const struct {
+        const char* name;
+        bool autoRepeat;
+        bool asks;
+    } cases[] = {{"held", true, false}, {"pressed", false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        rec.clear();
+        if (c.asks) rec.setNextAnswer(mrNo);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QString(), c.autoRepeat);
+        QApplication::sendEvent(window.focusWidget(), &press);
+        EXPECT_EQ(!rec.texts().empty(), c.asks);
+        EXPECT_TRUE(window.isVisible());
+    }
     rec.setNextAnswer(mrYes);
     window.cancelButton()->click();
     EXPECT_EQ(road.Close(), RunOutcome::Cancelled);

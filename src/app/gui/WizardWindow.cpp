@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -363,6 +364,16 @@ void WizardWindow::OnCancel() {
     road_.Cancel();
     closing_ = true;
     close();
+}
+
+void WizardWindow::keyPressEvent(QKeyEvent* event) {
+    // The dialogs above close on the press of Esc; while it is held, its
+    // repeats come here and are not a request to end the run.
+    if (event->key() == Qt::Key_Escape && event->isAutoRepeat()) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void WizardWindow::reject() {
