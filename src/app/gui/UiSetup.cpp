@@ -16,7 +16,11 @@
 
 // The resource lives in a static library: its registration must be asked for.
 static void InitIconResource() {
-    Q_INIT_RESOURCE(icons);
+    static const bool registered = [] {
+        Q_INIT_RESOURCE(icons);
+        return true;
+    }();
+    (void)registered;
 }
 
 namespace rendo {
