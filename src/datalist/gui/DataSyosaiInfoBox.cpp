@@ -14,6 +14,8 @@
 #include <QVBoxLayout>
 #include <memory>
 
+#include "controls/gui/FitToScreen.h"
+#include "controls/gui/Hint.h"
 #include "datalist/gui/DialogParts.h"
 
 namespace rendo {
@@ -58,11 +60,11 @@ void TDataSyosaiInfoBox::BuildWindow() {
     clear_ = new QCheckBox(Q(kSyosaiClearText), kanri);
     clear_->setObjectName("clearStatus");
     clear_->setStyleSheet("color: rgb(255, 0, 0);");
-    clear_->setToolTip(Q(kSyosaiClearHint));
+    SetHint(clear_, Q(kSyosaiClearHint));
     kanriForm->addRow(QString(), clear_);
     lock_ = new QCheckBox(Q(kSyosaiLockText), kanri);
     lock_->setObjectName("updateLock");
-    lock_->setToolTip(Q(kSyosaiLockHint));
+    SetHint(lock_, Q(kSyosaiLockHint));
     kanriForm->addRow(Q("データの更新:"), lock_);
     notice_ = new QWidget(kanri);
     notice_->setObjectName("notice");
@@ -132,7 +134,7 @@ void TDataSyosaiInfoBox::Load(const SyosaiParams& params) {
 void TDataSyosaiInfoBox::Fill() {
     status_->setText(Q(details_.StatusText()));
     folder_->setText(Q(details_.FolderText()));
-    folder_->setToolTip(Q(details_.FolderHint()));
+    SetHint(folder_, Q(details_.FolderHint()));
     clear_->setVisible(details_.ClearOffered());
     notice_->setVisible(details_.RestrictionNoticeShown());
     code_->setText(Q(details_.Code()));
@@ -147,7 +149,7 @@ void TDataSyosaiInfoBox::Fill() {
     siwake_->setText(Q(details_.Siwake()));
     const bool readOnly = details_.NameReadOnly();
     name_->setEnabled(!readOnly);
-    name_->setToolTip(Q(details_.NameHint()));
+    SetHint(name_, Q(details_.NameHint()));
     // Read-only, it still looks like a field, not like greyed text.
     name_->setStyleSheet(readOnly ? "QLineEdit { background: palette(window); }" : QString());
     ok_->setVisible(details_.OkShown());
@@ -161,6 +163,7 @@ void TDataSyosaiInfoBox::ShowRebuildKey() {
 }
 
 void TDataSyosaiInfoBox::FormShow() {
+    FitToScreen(this);
     PlaceWindow(2);
     if (name_->isEnabled()) name_->setFocus();
 }
