@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStyle>
 #include <QVBoxLayout>
 #include <memory>
@@ -51,7 +52,19 @@ TDataSyosaiInfoBox::~TDataSyosaiInfoBox() = default;
 void TDataSyosaiInfoBox::BuildWindow() {
     auto* layout = new QVBoxLayout(this);
 
-    auto* kanri = new QGroupBox(Q("管理情報"), this);
+    // The facts scroll when the screen is too low for them (FitToScreen);
+    // OK, the hint and the keys stay in sight below.
+    auto* fields = new QScrollArea(this);
+    fields->setObjectName("fields");
+    fields->setFrameShape(QFrame::NoFrame);
+    fields->setWidgetResizable(true);
+    fields->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    fields->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* facts = new QWidget(fields);
+    auto* factsLayout = new QVBoxLayout(facts);
+    factsLayout->setContentsMargins(0, 0, 0, 0);
+
+    auto* kanri = new QGroupBox(Q("管理情報"), facts);
     auto* kanriForm = new QFormLayout(kanri);
     status_ = Value(kanri, "status");
     kanriForm->addRow(Q("データの状態:"), status_);
@@ -77,9 +90,9 @@ void TDataSyosaiInfoBox::BuildWindow() {
     noticeText->setStyleSheet("color: rgb(0, 0, 255); font-weight: bold;");
     noticeRow->addWidget(noticeText, 1);
     kanriForm->addRow(notice_);
-    layout->addWidget(kanri);
+    factsLayout->addWidget(kanri);
 
-    auto* kihon = new QGroupBox(Q("基本情報"), this);
+    auto* kihon = new QGroupBox(Q("基本情報"), facts);
     auto* kihonForm = new QFormLayout(kihon);
     code_ = Value(kihon, "code");
     kihonForm->addRow(Q("コード:"), code_);
@@ -108,7 +121,9 @@ void TDataSyosaiInfoBox::BuildWindow() {
     kihonForm->addRow(Q("本支店管理:"), siten_);
     siwake_ = Value(kihon, "siwake");
     kihonForm->addRow(Q("仕訳件数:"), siwake_);
-    layout->addWidget(kihon);
+    factsLayout->addWidget(kihon);
+    fields->setWidget(facts);
+    layout->addWidget(fields, 1);
 
     layout->addLayout(OkCancelRow(
         this, ok_, [this] { OkClicked(); }, [this] { reject(); }));
