@@ -123,8 +123,10 @@ TEST_F(DataSyosaiInfoBoxTest, OnALowScreenTheFieldsScrollAndOkStaysInSight) {
                 const QRect low(0, 0, 800, 320);
                 ASSERT_GT(d->sizeHint().height(), low.height()) << "the case needs a taller window";
                 EXPECT_TRUE(FitToScreen(d, low));
-                QApplication::processEvents();
-                EXPECT_LE(d->frameGeometry().height(), low.height());
+                // A window manager answers the new size when it gets to it.
+                EXPECT_TRUE(QTest::qWaitFor(
+                    [&] { return d->frameGeometry().height() <= low.height(); }, 3000))
+                    << d->frameGeometry().height();
                 auto* ok = d->findChild<QPushButton*>("ok");
                 const QRect okInBox(ok->mapTo(d, QPoint(0, 0)), ok->size());
                 EXPECT_TRUE(d->rect().contains(okInBox));
