@@ -274,6 +274,7 @@ PageMove TLinkRoad::LeaveFilePage(const std::string& fieldText) {
     if (!CheckFileField(fieldText)) return PageMove::Stay;
     MakeSummary(fieldText);
     // Refused here already, so that the operator can correct the name.
+    const PageCheckScope check;
     if (!AcceptLinkTarget(exporter().linkFilePath)) return PageMove::Stay;
     return PageMove::Next;
 }
