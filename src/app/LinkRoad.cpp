@@ -140,6 +140,8 @@ SelectionOutcome TLinkRoad::SelectData(
     if (DbTerminating()) return SelectionOutcome::NotSelected;
     for (bool first = true;; first = false) {
         const bool chosen = openSelection(kSelectionParams) == 1;
+        // Told meanwhile that the program ends: nothing is opened any more.
+        if (DbTerminating()) return SelectionOutcome::NotSelected;
         // On the first round a cancelled selection gives the previous folder
         // back itself.
         if (!chosen && !first) env.dataFolder = previous;
