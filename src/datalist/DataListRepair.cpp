@@ -8,6 +8,7 @@
 #include "datalist/SharedAreas.h"
 #include "db/DataInfomation.h"
 #include "db/DbErrorReport.h"
+#include "db/FbError.h"
 #include "env/ProductInfo.h"
 #include "platform/Path.h"
 #include "text/Sjis.h"
@@ -53,7 +54,14 @@ Reread ReadFromBooks(int mode, const std::string& folder, TDataInfomationRec& re
     info.connectionMode = static_cast<std::uint8_t>(mode);
     if (mode == 0) {
         ClearDamageReported();
-        const bool renewed = info.RefreshIniFile(folder, kDataInfoSection);
+        bool renewed = false;
+        try {
+            renewed = info.RefreshIniFile(folder, kDataInfoSection);
+        } catch (const EFbError& e) {
+            // Books of an older make lack what is read: the file stays.
+            ReportDbError(e, "TDataSentakuBox.DataListRefresh",
+                          "データリストの更新に失敗しました。", true);
+        }
         if (!renewed && DamageReported()) return Reread::Damaged;
         if (renewed) {
             const int updateLock = info.rec.updateLock;
@@ -132,9 +140,18 @@ bool RebuildMembers(TDataSentakuListCtl& list, TDataSentakuRec& parent) {
     return written;
 }
 
+// Where the data folder should be cannot be reached now (a share not
+// mounted): nothing says its data set is gone.
+bool PlaceUnreachable(const std::string& folder) {
+    std::error_code ec;
+    const std::string parent = ExtractFolder(ExcludeDelimiter(folder));
+    return !parent.empty() && !std::filesystem::is_directory(parent, ec);
+}
+
 // The data set is gone: the slot is blank again, without members.
 RowRepair Blank(TDataSentakuListCtl& list, TDataSentakuRec& row) {
     const int mode = list.connectionMode;
+    if (mode == 0 && PlaceUnreachable(row.DataFolder)) return RowRepair::Kept;
     // What a removed data set left beside it says nothing any more.
     if (mode == 0 && row.NETDRIVE == 0) {
         std::error_code ec;

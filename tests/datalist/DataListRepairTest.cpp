@@ -70,6 +70,11 @@ TEST_F(DataListRepairTest, EachRowAgreesWithItsFolderAfterwards) {
     fs::create_directories(gone);
     fs::copy_file(demo_ / "0001" / "qxacc.ini", gone / "qxacc.ini");
     List("0001", gone);
+    // Unreachable: the place of the folder is not there (a share not
+    // mounted), which says nothing of the data set.
+    const fs::path unmounted = dir_.path() / "unmounted" / "0101";
+    List("0101", unmounted);
+    const std::string unmountedName = Column("ENTTEXT", "0101");
     // Broken books.
     const fs::path broken = Copy("0002", "broken");
     Overwrite(broken / "qxacc.fdb");
@@ -80,8 +85,8 @@ TEST_F(DataListRepairTest, EachRowAgreesWithItsFolderAfterwards) {
     fs::copy(demo_ / "0003", merged / "0003", fs::copy_options::recursive);
     fs::create_directories(merged / "0004");
     WriteFileBytes(merged / "0004" / "qxacc.fdb", std::string(8192, 'x'));
-    List("0008", merged);
-    const int mergedRec = QueryInt("SELECT REC FROM DATALIST WHERE DATACODE='0008'");
+    List("G100", merged);
+    const int mergedRec = QueryInt("SELECT REC FROM DATALIST WHERE DATACODE='G100'");
 
     Refresh();
 
@@ -91,6 +96,8 @@ TEST_F(DataListRepairTest, EachRowAgreesWithItsFolderAfterwards) {
                                   "' AND ENTTEXT='' AND SHOUGOU=''");
     EXPECT_EQ(goneRows, 1) << "a slot whose data set is gone is blank again";
     EXPECT_FALSE(fs::exists(gone / "qxacc.ini"));
+    EXPECT_FALSE(unmountedName.empty());
+    EXPECT_EQ(Column("ENTTEXT", "0101"), unmountedName) << "a row out of reach is kept";
 
     EXPECT_EQ(QueryInt("SELECT DATA_STATUS FROM DATALIST WHERE PASNAME='" + broken.string() + "'"),
               1);
