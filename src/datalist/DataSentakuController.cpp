@@ -9,6 +9,7 @@
 #include "controls/Message.h"
 #include "controls/MessageBox2.h"
 #include "controls/Progress.h"
+#include "datalist/DataListRepair.h"
 #include "datalist/DataSentakuChoice.h"
 #include "datalist/DataSentakuListInternal.h"
 #include "datalist/DataSyosaiRoad.h"
@@ -39,14 +40,6 @@ std::string Joined(const std::vector<std::string>& lines) {
 
 bool SameText(const std::string& a, const std::string& b) {
     return datalist::UpperSjis(a) == datalist::UpperSjis(b);
-}
-
-bool UserDatabaseExists(const std::string& folder, int mode) {
-    if (datalist::IsBlankText(folder)) return false;
-    const std::string file = JoinPath(folder, ProductInfo().dataFile);
-    if (mode != 0) return DM().FileExistsAt(file, mode);
-    std::error_code ec;
-    return std::filesystem::is_regular_file(file, ec);
 }
 
 // Updating is locked and a newer accounting-data version is known.
@@ -256,19 +249,13 @@ void TDataSentakuController::Cancel() {
 }
 
 bool TDataSentakuController::RefreshRow(int index) {
-    TDataListRec& row = MutableRow(index);
-    // A damaged row is only drawn again.
-    if (row.DATA_STATUS == 1) return true;
-    // Rows without a user database are left as they are: clearing them here
-    // would drop data sets that are only kept elsewhere.
-    if (!UserDatabaseExists(row.DataFolder, list_.connectionMode)) return true;
-    TDataInfomation info;
-    info.connectionMode = list_.connectionMode;
-    TDataInfomationRec rec;
-    if (!info.ReadDataInfo(row.DataFolder, rec)) return true;
-    list_.SetFromDataInfo(rec, row);
-    if (IsChild(index)) return list_.UpdateDataListChildRecord(row, true, true);
-    return list_.UpdateDataListRecord(row, true, true);
+    const TDataSentakuDisp& shown = shown_.at(index);
+    TDataSentakuRec& parent = list_.rows.at(shown.row);
+    if (shown.child < 0) return RepairListRow(list_, parent) != RowRepair::Failed;
+    // A member shown under its parent was taken in with it.
+    for (const TDataSentakuDisp& other : shown_)
+        if (other.row == shown.row && other.child < 0) return true;
+    return RepairMemberRow(list_, parent, shown.child) != RowRepair::Failed;
 }
 
 SentakuRefreshResult TDataSentakuController::Refresh() {

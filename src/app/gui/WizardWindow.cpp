@@ -66,6 +66,12 @@ WizardWindow::WizardWindow(TLinkRoad& road, QWidget* parent) : QDialog(parent), 
                 if (!self || self->closing_) return;
                 self->road_.Fail();
                 self->closing_ = true;
+                // A dialog over the window (the data selection, say) ends
+                // with it: nothing goes on once the program ends.
+                for (QWidget* widget : QApplication::topLevelWidgets())
+                    if (auto* dialog = qobject_cast<QDialog*>(widget);
+                        dialog && dialog != self && dialog->isVisible())
+                        dialog->reject();
                 self->close();
             },
             Qt::QueuedConnection);
