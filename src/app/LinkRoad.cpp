@@ -140,6 +140,8 @@ SelectionOutcome TLinkRoad::SelectData(
     if (DbTerminating()) return SelectionOutcome::NotSelected;
     for (bool first = true;; first = false) {
         const bool chosen = openSelection(kSelectionParams) == 1;
+        // Told meanwhile that the program ends: nothing is opened any more.
+        if (DbTerminating()) return SelectionOutcome::NotSelected;
         // On the first round a cancelled selection gives the previous folder
         // back itself.
         if (!chosen && !first) env.dataFolder = previous;
@@ -274,6 +276,7 @@ PageMove TLinkRoad::LeaveFilePage(const std::string& fieldText) {
     if (!CheckFileField(fieldText)) return PageMove::Stay;
     MakeSummary(fieldText);
     // Refused here already, so that the operator can correct the name.
+    const PageCheckScope check;
     if (!AcceptLinkTarget(exporter().linkFilePath)) return PageMove::Stay;
     return PageMove::Next;
 }

@@ -80,15 +80,23 @@ void CloseDataSet() {
 
 namespace {
 unsigned g_errorsAtStart = 0;
+unsigned g_setAside = 0;  // shown by page checks since the start
 }  // namespace
 
 void BeginRunErrors() {
     g_errorsAtStart = ErrorsShown();
+    g_setAside = 0;
     ClearDamageReported();
 }
 
 bool RunHadErrors() {
-    return ErrorsShown() != g_errorsAtStart || StateWriteFailed();
+    return ErrorsShown() - g_setAside != g_errorsAtStart || StateWriteFailed();
+}
+
+PageCheckScope::PageCheckScope() : before_(ErrorsShown()) {}
+
+PageCheckScope::~PageCheckScope() {
+    g_setAside += ErrorsShown() - before_;
 }
 
 bool RunStandsAfterClose(TComDataExport& exp, bool created,

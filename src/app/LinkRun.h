@@ -31,12 +31,26 @@ void CloseDataSet();
 // The failure of a run that was to write the link file.
 inline constexpr const char* kLinkFileFailed = "中間ファイルの作成に失敗しました。\r";
 
-// Every error message shown from the opening of the data set on belongs to
-// the run (OpenDataSet starts the count): a run that reported one fails,
-// whether or not the step that reported it carried on. So does a run in
-// which a write of the program's state failed, whenever that was.
+// Every error message the run's work shows from the opening of the data set
+// on belongs to the run (OpenDataSet starts the count): a run that reported
+// one fails, whether or not the step that reported it carried on. So does a
+// run in which a write of the program's state failed, whenever that was.
 void BeginRunErrors();
 bool RunHadErrors();
+
+// A page's check of what the operator entered. Its refusals are answered by
+// correcting the page, so the errors it shows are set aside from the run's;
+// the finish checks again what it writes.
+class PageCheckScope {
+public:
+    PageCheckScope();
+    ~PageCheckScope();
+    PageCheckScope(const PageCheckScope&) = delete;
+    PageCheckScope& operator=(const PageCheckScope&) = delete;
+
+private:
+    unsigned before_;
+};
 
 // After the data set was given back. An error reported while closing
 // withdraws the link file this run wrote (what it was read from failed), and

@@ -16,6 +16,7 @@
 #include "env/AppEnvironment.h"
 #include "env/ProductInfo.h"
 #include "platform/Path.h"
+#include "platform/ServerAdvice.h"
 #include "text/Sjis.h"
 
 namespace rendo {
@@ -34,9 +35,9 @@ constexpr const char* kConnectFailed = "財務システムデータベースの�
 constexpr const char* kLogonFailed = "ログイン処理に失敗しました。以下の理由が考えられます。";
 
 // The diagnostic box: one line of the multi-line box for each line.
-void ShowLinesBox(const std::vector<std::string>& lines) {
+void ShowLinesBox(const std::vector<std::string>& lines, MsgType kind = MsgType::Information) {
     TMessage2InfoRec box;
-    InitMessage2Info(static_cast<int>(MsgType::Information), box);
+    InitMessage2Info(static_cast<int>(kind), box);
     for (std::size_t i = 0; i < lines.size() && i < box.lines.size(); ++i) {
         box.lines[i].text = lines[i];
     }
@@ -55,12 +56,10 @@ void ShowConnectError(const EFbError& e) {
             ShowLinesBox({kLogonFailed, "１）データファイルが見つからない。",
                           "２）別のプロセスがデータファイルを使用中。"});
         } else {
-            ShowLinesBox({kLogonFailed,
-                          "１）サーバー上でFireBirdサービスが起動しているか確認して下さい。",
-                          "２）ログイン画面の[サーバー設定]ボタンを押して正しい情報が設定されて"
-                          "いるか確認して下さい。",
-                          "３）Windowsファイヤーウォール(市販のセキュリティソフト含む)が有効の場合"
-                          "は、このアプリケーションがサーバーと通信できる状態か確認して下さい。"});
+            platform::TServerAdvice advice =
+                platform::ServerUnreachableAdvice(AppEnvironment().hostName);
+            advice.lines.insert(advice.lines.begin(), kLogonFailed);
+            ShowLinesBox(advice.lines, advice.error ? MsgType::Error : MsgType::Information);
         }
         return;
     }

@@ -17,6 +17,7 @@
 #include "datalist/DataSentakuListCtl.h"
 #include "datalist/DataStatusClear.h"
 #include "db/DbErrorReport.h"
+#include "db/FbWatchdog.h"
 #include "env/AppEnvironment.h"
 #include "export/ComDataExport.h"
 #include "platform/CancelSignals.h"
@@ -69,6 +70,16 @@ std::string ListLine(const TDataListRec& r, bool child, int connectionMode) {
     return line;
 }
 
+class TerminateRequestScope {
+public:
+    TerminateRequestScope() {
+        SetTerminateRequest([] { CancelFbWaits(); });
+    }
+    ~TerminateRequestScope() { SetTerminateRequest(nullptr); }
+    TerminateRequestScope(const TerminateRequestScope&) = delete;
+    TerminateRequestScope& operator=(const TerminateRequestScope&) = delete;
+};
+
 class Road {
 public:
     Road(const std::string& program, const TBatchOptions& o) : road_(program), o_(o) {}
@@ -76,6 +87,10 @@ public:
     // Every way out of a run passes the closing sequence, also an exception
     // that nothing below caught.
     int Run(const std::function<std::string()>& password) {
+        // The database-error reporter says the program ends: whatever waits
+        // for the server now stops, so that the walk reaches its next step,
+        // sees the end there and goes on to the closing sequence.
+        const TerminateRequestScope terminate;
         try {
             Walk(password);
         } catch (const std::exception& e) {

@@ -91,13 +91,9 @@ int CheckDataUsage(const std::string& path, bool report) {
     }
     if (status == 0 || status == 10 || Accepted(status)) return status;
     if (report) {
-        const int opcode = PlainOperatorCode(rec.operatorCode);
-        std::string text = "選択データの状態\r\r【データフォルダ】\r　" + path +
-                           "\r\r【オペレータ】\r　" + std::to_string(opcode) +
-                           "\r\r【オペレータ名】\r　" + SjisToUtf8(rec.operatorName) +
-                           "\r\rこのデータは、" + StatusText(status) + "のため処理が行えません。";
+        std::string text = "このデータは、" + StatusText(status) + "のため処理が行えません。";
         if (status == 2) text += "\r" + InUseHint();
-        ShowMessage(text, MsgType::Warning, Btn::Ok);
+        ShowDataStatusBox("選択データの状態", path, rec, text);
     }
     return status;
 }

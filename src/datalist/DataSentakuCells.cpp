@@ -27,6 +27,19 @@ bool StoredOnServer(const TDataListRec& row) {
     return row.NETDRIVE == 1 && row.KYOYULOCK == 0;
 }
 
+SentakuMark SentakuMarkOf(const TDataListRec& row, int connectionMode) {
+    if (connectionMode == 0) return StoredOnServer(row) ? SentakuMark::OnServer : SentakuMark::None;
+    if (row.DATALOCK != 0) return SentakuMark::Locked;
+    return IsUnnamed(row.ENTTEXT) ? SentakuMark::None : SentakuMark::Unlocked;
+}
+
+std::string SentakuCellTip(const TDataListRec& row, SentakuColumn column, int connectionMode) {
+    if (column == SentakuColumn::Folder) return PathText(row.PASNAME);
+    if (column == SentakuColumn::Mark)
+        return SentakuCellTexts(row, false, connectionMode)[static_cast<int>(column)];
+    return {};
+}
+
 SentakuCells SentakuCellTexts(const TDataListRec& r, bool child, int connectionMode) {
     const bool named = !IsUnnamed(r.ENTTEXT);
     std::string mark;

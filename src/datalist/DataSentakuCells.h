@@ -23,6 +23,17 @@ SentakuCells SentakuCellTexts(const TDataListRec& row, bool child, int connectio
 // A registered path as the list shows it: the system folder's part as "~".
 std::string SentakuFolderText(const std::string& pasname);
 
+// The icon of the mark column. Client/server: every named row shows its
+// data lock, locked or not. Stand-alone: a data set kept on the shared
+// server that this operator does not hold.
+enum class SentakuMark { None, Locked, Unlocked, OnServer };
+SentakuMark SentakuMarkOf(const TDataListRec& row, int connectionMode);
+
+// A cell's tool tip: the folder cell names the whole registered path, which
+// its cell may show shortened ("~" and cut in the middle); the mark cell says
+// its mark. Empty for the others.
+std::string SentakuCellTip(const TDataListRec& row, SentakuColumn column, int connectionMode);
+
 // The row is kept on the shared server and this operator does not hold it.
 bool StoredOnServer(const TDataListRec& row);
 

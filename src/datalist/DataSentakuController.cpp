@@ -7,7 +7,9 @@
 #include <type_traits>
 
 #include "controls/Message.h"
+#include "controls/MessageBox2.h"
 #include "controls/Progress.h"
+#include "datalist/DataListRepair.h"
 #include "datalist/DataSentakuChoice.h"
 #include "datalist/DataSentakuListInternal.h"
 #include "datalist/DataSyosaiRoad.h"
@@ -27,6 +29,8 @@ namespace {
 
 constexpr int kSearchStepMs = 500;
 constexpr int kSearchMaxMs = 1000;
+// The catalogue's "「データの更新」処理を行うことが禁止されています".
+constexpr int kUpdateForbiddenMessage = 4113;
 
 std::string Joined(const std::vector<std::string>& lines) {
     std::string text;
@@ -36,14 +40,6 @@ std::string Joined(const std::vector<std::string>& lines) {
 
 bool SameText(const std::string& a, const std::string& b) {
     return datalist::UpperSjis(a) == datalist::UpperSjis(b);
-}
-
-bool UserDatabaseExists(const std::string& folder, int mode) {
-    if (datalist::IsBlankText(folder)) return false;
-    const std::string file = JoinPath(folder, ProductInfo().dataFile);
-    if (mode != 0) return DM().FileExistsAt(file, mode);
-    std::error_code ec;
-    return std::filesystem::is_regular_file(file, ec);
 }
 
 // Updating is locked and a newer accounting-data version is known.
@@ -111,6 +107,8 @@ SentakuOpenResult TDataSentakuController::Open(const std::vector<std::string>& p
         params_ = ParseSentakuParams(Joined(paramLines));
     } catch (const std::out_of_range& e) {
         ShowMessage(e.what(), MsgType::Error, Btn::Ok);
+        ShowMessage(Caption() + "画面の初期化に失敗しました。\r処理を終了します。", MsgType::Error,
+                    Btn::Ok);
         return SentakuOpenResult::Failed;
     }
     stored_ = ClearedKensakuRec(kKensakuSelection);
@@ -146,6 +144,10 @@ SentakuCells TDataSentakuController::Cells(int index) const {
     return SentakuCellTexts(Row(index), IsChild(index), list_.connectionMode);
 }
 
+std::string TDataSentakuController::CellTip(int index, SentakuColumn column) const {
+    return SentakuCellTip(Row(index), column, list_.connectionMode);
+}
+
 SentakuRowLook TDataSentakuController::Look(int index) const {
     if (Row(index).DATA_STATUS == 1) return SentakuRowLook::Damaged;
     return outdated_.at(index) ? SentakuRowLook::Outdated : SentakuRowLook::Normal;
@@ -160,6 +162,9 @@ std::string TDataSentakuController::HeaderText(SentakuColumn column) const {
 void TDataSentakuController::Reload(const std::string& keepPasname) {
     const int place = list_.connectionMode == 1 ? SysSettings().reg.ServerDataPlace : 0;
     shown_ = LoadSentakuList(list_, jyoken_, place);
+    // The operator's setting caps the rows the grid shows; 0 is no cap.
+    const int maxRows = SysSettings().def.GridMaxRow;
+    if (maxRows > 0 && RowCount() > maxRows) shown_.resize(maxRows);
     outdated_.assign(shown_.size(), false);
     for (int i = 0; i < RowCount(); ++i) outdated_[i] = Outdated(Row(i));
     current_ = RowCount() > 0 ? 0 : -1;
@@ -217,7 +222,15 @@ void TDataSentakuController::ResetSearch() {
 }
 
 SentakuSelectResult TDataSentakuController::Select() {
+    if (!search_.empty() && !SearchTimerFired()) return SentakuSelectResult::NoMatch;
     if (current_ < 0 || current_ >= RowCount()) return SentakuSelectResult::NoRow;
+    if (outdated_.at(current_)) {
+        // Taking it would need the data updated, which its details forbid.
+        TMessage2InfoRec forbidden;
+        forbidden.code = kUpdateForbiddenMessage;
+        ShowMessage2(forbidden);
+        return SentakuSelectResult::Refused;
+    }
     switch (SelectDataRow(MutableRow(current_), autoShare_)) {
         case RowChoice::Chosen:
             return SentakuSelectResult::Chosen;
@@ -236,19 +249,13 @@ void TDataSentakuController::Cancel() {
 }
 
 bool TDataSentakuController::RefreshRow(int index) {
-    TDataListRec& row = MutableRow(index);
-    // A damaged row is only drawn again.
-    if (row.DATA_STATUS == 1) return true;
-    // Rows without a user database are left as they are: clearing them here
-    // would drop data sets that are only kept elsewhere.
-    if (!UserDatabaseExists(row.DataFolder, list_.connectionMode)) return true;
-    TDataInfomation info;
-    info.connectionMode = list_.connectionMode;
-    TDataInfomationRec rec;
-    if (!info.ReadDataInfo(row.DataFolder, rec)) return true;
-    list_.SetFromDataInfo(rec, row);
-    if (IsChild(index)) return list_.UpdateDataListChildRecord(row, true, true);
-    return list_.UpdateDataListRecord(row, true, true);
+    const TDataSentakuDisp& shown = shown_.at(index);
+    TDataSentakuRec& parent = list_.rows.at(shown.row);
+    if (shown.child < 0) return RepairListRow(list_, parent) != RowRepair::Failed;
+    // A member shown under its parent was taken in with it.
+    for (const TDataSentakuDisp& other : shown_)
+        if (other.row == shown.row && other.child < 0) return true;
+    return RepairMemberRow(list_, parent, shown.child) != RowRepair::Failed;
 }
 
 SentakuRefreshResult TDataSentakuController::Refresh() {

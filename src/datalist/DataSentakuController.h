@@ -28,6 +28,7 @@ enum class SentakuSelectResult {
     Refused,  // the reason was shown; the dialog stays
     Blank,    // the row has no folder
     Damaged,  // the row is now marked damaged
+    NoMatch,  // the code typed just before found no row: nothing is taken
 };
 
 enum class SentakuRefreshResult { Done, Declined, Cancelled };
@@ -74,6 +75,8 @@ public:
     const TDataListRec& Row(int index) const;
     bool IsChild(int index) const { return shown_.at(index).child >= 0; }
     SentakuCells Cells(int index) const;
+    std::string CellTip(int index, SentakuColumn column) const;
+    SentakuMark Mark(int index) const { return SentakuMarkOf(Row(index), list_.connectionMode); }
     SentakuRowLook Look(int index) const;
 
     int SortColumn() const { return jyoken_.sortColumn; }
@@ -99,6 +102,8 @@ public:
     bool SearchTimerFired();
     void ResetSearch();
 
+    // A code search still pending runs first: the row it finds is taken,
+    // or nothing when none matches.
     SentakuSelectResult Select();
     // The data set current at loading is made current again when usable.
     void Cancel();

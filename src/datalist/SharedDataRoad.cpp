@@ -5,6 +5,7 @@
 
 #include "controls/FileFailure.h"
 #include "controls/Message.h"
+#include "controls/MessageBox2.h"
 #include "controls/Progress.h"
 #include "datalist/DataSentakuListCtl.h"
 #include "db/DataModule.h"
@@ -15,6 +16,17 @@
 #include "text/Sjis.h"
 
 namespace rendo {
+namespace {
+
+void ShowTwoLines(const std::string& first, const std::string& second) {
+    TMessage2InfoRec box;
+    InitMessage2Info(static_cast<int>(MsgType::Information), box);
+    box.lines[0].text = first;
+    box.lines[1].text = second;
+    ShowMessage2(box);
+}
+
+}  // namespace
 
 SharedFetch FetchSharedData(TDataSentakuListCtl& ctl, bool automatic) {
     const AppEnvironmentRec& env = AppEnvironment();
@@ -51,11 +63,10 @@ SharedFetch FetchSharedData(TDataSentakuListCtl& ctl, bool automatic) {
         std::filesystem::is_regular_file(JoinPath(env.dataFolder, ProductInfo().dataFile), ec))
         return SharedFetch::Ready;
     if (result == -1) return SharedFetch::Refused;
-    ShowMessage(
+    ShowTwoLines(
         "共有サーバーが起動していない、接続が切断されている または "
-        "共有サーバー上のデータ領域が削除された可能性があります。\r共有データパス: " +
-            share.path,
-        MsgType::Information, Btn::Ok);
+        "共有サーバー上のデータ領域が削除された可能性があります。",
+        "共有データパス: " + share.path);
     return SharedFetch::NotReady;
 }
 
@@ -87,10 +98,9 @@ SharedStore StoreSharedData(TDataSentakuListCtl& ctl) {
                                     : SharedStore::NotStored;
         }
         progress.StopAnimation();
-        ShowMessage(
-            "合算・分散データに破損したデータが存在するため、共有データの自動保管を中止します。\r"
-            "データのバックアップを行っている場合は、適正な方法で破損前の状態へ戻して下さい。",
-            MsgType::Information, Btn::Ok);
+        ShowTwoLines(
+            "合算・分散データに破損したデータが存在するため、共有データの自動保管を中止します。",
+            "データのバックアップを行っている場合は、適正な方法で破損前の状態へ戻して下さい。");
         return SharedStore::NotStored;
     } catch (const std::exception& e) {
         progress.StopAnimation();

@@ -161,6 +161,40 @@ TEST_F(LinkRoadTest, AWholeRunCreatesTheFileAndEndsWell) {
     EXPECT_TRUE(fs::exists(inst.docs() / "link.xml"));
 }
 
+// Names page 4 refuses, each corrected by the operator: the refusals were
+// answers to the page, not failures of the run, which goes on to its file.
+TEST_F(LinkRoadTest, RefusedFileNamesCorrectedOnThePageFinishTheRun) {
+    fs::create_directories(inst.docs() / "a-folder");
+    ASSERT_EQ(Select({inst.data("0002")}), SelectionOutcome::Accepted);
+    ASSERT_EQ(road.LeaveDataPage(), PageMove::Next);
+    ASSERT_EQ(road.LeavePeriodPage(), PageMove::Next);
+    for (const std::string& refused : {
+             (inst.docs() / "nowhere" / "link.xml").string(),
+             inst.data("0001") + "/link.xml",
+             (inst.docs() / "a-folder").string(),
+         }) {
+        rec.clear();
+        EXPECT_EQ(road.LeaveFilePage(refused), PageMove::Stay) << refused;
+        EXPECT_FALSE(rec.texts().empty()) << refused;
+    }
+    rec.clear();
+    ASSERT_EQ(road.LeaveFilePage("link.xml"), PageMove::Next);
+    EXPECT_EQ(road.Finish(), ExportResult::Created);
+    EXPECT_FALSE(rec.shown("中間ファイルの作成に失敗しました。"));
+    EXPECT_EQ(road.Close(), RunOutcome::Created);
+    EXPECT_TRUE(fs::exists(inst.docs() / "link.xml"));
+}
+
+// Given up after such a refusal, the run is cancelled, not failed.
+TEST_F(LinkRoadTest, ARunCancelledAfterARefusedFileNameIsCancelled) {
+    ASSERT_EQ(Select({inst.data("0002")}), SelectionOutcome::Accepted);
+    ASSERT_EQ(road.LeaveDataPage(), PageMove::Next);
+    ASSERT_EQ(road.LeavePeriodPage(), PageMove::Next);
+    EXPECT_EQ(road.LeaveFilePage((inst.docs() / "nowhere" / "link.xml").string()), PageMove::Stay);
+    road.Cancel();
+    EXPECT_EQ(road.Close(), RunOutcome::Cancelled);
+}
+
 // The server lost at start-up and not reached again: the reporter says the
 // program ends, and so it does. Nothing is opened or written afterwards,
 // even with the server back, and the run fails.

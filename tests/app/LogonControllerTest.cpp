@@ -219,19 +219,29 @@ TEST_F(LogonControllerTest, SystemDatabaseThatWillNotOpenShowsWhy) {
     std::filesystem::create_directories(junkFolder);
     WriteFileBytes(junkFolder / "qxaccdef.fdb", std::string(4096, 'x'));
 
+    // A server that does not answer is a failure of this computer's setup:
+    // an error, with what to check on this platform (the service, the port).
+    const std::string noService =
+        "１）サーバー上でFirebirdサーバーのサービスが起動しているか確認して下さい。"
+        "（例: systemctl status firebird3.0）";
     struct Case {
         const char* what;
         int mode;
         std::string localFolder, host, serverFolder;
         std::string firstLine, secondLine;
+        MsgType type;
+        std::string portLine;  // the line that names the server's port, if any
     };
     for (const Case& c : {
              Case{"missing file", 0, (dir / "nowhere").string(), "", "", failed,
-                  "１）データファイルが見つからない。"},
-             Case{"no server", 1, "", "127.0.0.2", sysFolder.string(), failed,
-                  "１）サーバー上でFireBirdサービスが起動しているか確認して下さい。"},
+                  "１）データファイルが見つからない。", MsgType::Information, ""},
+             Case{"no server", 1, "", "127.0.0.2", sysFolder.string(), failed, noService,
+                  MsgType::Error, "3050/tcp"},
+             Case{"no server on its own port", 1, "", "127.0.0.2/3051", sysFolder.string(), failed,
+                  noService, MsgType::Error, "3051/tcp"},
              Case{"not a database", 0, junkFolder.string(), "", "",
-                  "財務システムデータベースの接続処理に失敗しました。", "[例外内容]"},
+                  "財務システムデータベースの接続処理に失敗しました。", "[例外内容]",
+                  MsgType::Information, ""},
          }) {
         SCOPED_TRACE(c.what);
         WriteSettings(c.mode, c.localFolder, c.host, c.serverFolder);
@@ -240,7 +250,14 @@ TEST_F(LogonControllerTest, SystemDatabaseThatWillNotOpenShowsWhy) {
         EXPECT_EQ(r.outcome, LogonOutcome::TryAgain);
         ASSERT_EQ(rec.messages().size(), 1u);
         const Message& m = rec.messages()[0];
-        EXPECT_EQ(m.type, MsgType::Information);
+        EXPECT_EQ(m.type, c.type);
+        if (!c.portLine.empty()) {
+            ASSERT_GE(m.lines.size(), 4u);
+            EXPECT_NE(m.lines[3].text.find("ファイアウォール"), std::string::npos);
+            EXPECT_NE(m.lines[3].text.find(c.portLine), std::string::npos) << m.lines[3].text;
+            for (const MessageLine& line : m.lines)
+                EXPECT_EQ(line.text.find("Windows"), std::string::npos) << line.text;
+        }
         EXPECT_EQ(m.form, MessageForm::MultiLine);
         ASSERT_GE(m.lines.size(), 3u);
         EXPECT_EQ(m.lines[0].text, c.firstLine);

@@ -106,6 +106,40 @@ TEST(SentakuCellsTest, EachRowKindGivesItsCells) {
     AppEnvironment() = saved;
 }
 
+struct MarkCase {
+    const char* what;
+    TDataListRec row;
+    int mode;
+    SentakuMark mark;
+};
+
+TEST(SentakuCellsTest, TheMarkColumnShowsTheLockEitherWayOnTheServer) {
+    const TDataListRec plain = Named("みなと物産", "/data/root/0007");
+    const MarkCase cases[] = {
+        {"unlocked on the server", plain, 1, SentakuMark::Unlocked},
+        {"locked on the server", With(plain, [](TDataListRec& r) { r.DATALOCK = 10; }), 1,
+         SentakuMark::Locked},
+        {"a blank slot has no lock", Named("", "/data/root/0008"), 1, SentakuMark::None},
+        {"stand-alone, local", plain, 0, SentakuMark::None},
+        {"stand-alone, a lock shows nothing", With(plain, [](TDataListRec& r) { r.DATALOCK = 10; }),
+         0, SentakuMark::None},
+        {"stand-alone, kept on the shared server",
+         With(plain, [](TDataListRec& r) { r.NETDRIVE = 1; }), 0, SentakuMark::OnServer},
+    };
+    for (const MarkCase& c : cases) EXPECT_EQ(SentakuMarkOf(c.row, c.mode), c.mark) << c.what;
+}
+
+// The cell shows the folder shortened; its tip names it whole.
+TEST(SentakuCellsTest, TheFolderTipIsTheWholeRegisteredPath) {
+    AppEnvironmentRec saved = AppEnvironment();
+    AppEnvironment().systemFolder = "/data/root";
+    const TDataListRec row = Named("みなと物産", "/data/root/0007");
+    EXPECT_EQ(SentakuCellTexts(row, false, 0)[static_cast<int>(SentakuColumn::Folder)], "~/0007");
+    EXPECT_EQ(SentakuCellTip(row, SentakuColumn::Folder, 0), "/data/root/0007");
+    EXPECT_EQ(SentakuCellTip(row, SentakuColumn::Name, 0), "");
+    AppEnvironment() = saved;
+}
+
 TEST(SentakuCellsTest, WithoutASystemFolderPathsStayWhole) {
     AppEnvironmentRec saved = AppEnvironment();
     AppEnvironment().systemFolder = "";

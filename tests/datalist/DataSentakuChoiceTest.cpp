@@ -9,6 +9,7 @@
 #include "datalist/DataSentakuChoice.h"
 #include "db/DataInfomationFile.h"
 #include "platform/Path.h"
+#include "text/Sjis.h"
 
 namespace rendo {
 namespace {
@@ -74,6 +75,48 @@ TEST_F(ChoiceTest, AnInUseDataSetIsRefusedStandAloneWithTheHint) {
     const std::string box = messages_.texts()[0];
     EXPECT_NE(box.find("このデータは、使用中のため処理が行えません。\r前回、異常終了した場合は"),
               std::string::npos);
+}
+
+struct RefusedStateCase {
+    int status;
+    const char* text;
+};
+
+// A data set another run holds is refused in the titled status box: the
+// reason in red over the folder and the operator who holds it.
+TEST_F(ChoiceTest, ARefusedStateIsShownInTheStatusBoxWithTheFolderAndItsHolder) {
+    const RefusedStateCase cases[] = {
+        {2,
+         "このデータは、使用中のため処理が行えません。\r前回、異常終了した場合は情報ボタンを押して"
+         "データの状態をクリアして下さい。"},
+        {3, "このデータは、データロック中のため処理が行えません。"},
+        {4, "このデータは、保存中のため処理が行えません。"},
+    };
+    for (const RefusedStateCase& c : cases) {
+        const std::string folder = Slot(10 + c.status);
+        fs::create_directories(folder);
+        WriteFileBytes(DataFilePath(folder), "books");
+        TDataInfomationRec info;
+        info.status = static_cast<std::uint8_t>(c.status);
+        info.operatorCode = 100000012;
+        info.operatorName = Utf8ToSjis("経理一郎");
+        ASSERT_TRUE(SaveDataInfoFile(DataInfoFilePath(folder), "", info));
+        messages_.clear();
+        TDataListRec row = Row(folder);
+        EXPECT_EQ(SelectDataRow(row, false), RowChoice::Refused) << c.status;
+        ASSERT_EQ(messages_.messages().size(), 1u) << c.status;
+        const Message& box = messages_.messages()[0];
+        EXPECT_EQ(box.form, MessageForm::List) << c.status;
+        EXPECT_EQ(box.caption, "選択データの状態") << c.status;
+        EXPECT_EQ(box.text, c.text) << c.status;
+        EXPECT_EQ(box.textColour, 255) << c.status;
+        std::vector<std::string> lines;
+        for (const MessageLine& l : box.lines) lines.push_back(l.text);
+        EXPECT_EQ(lines, (std::vector<std::string>{"【データフォルダ】", "　" + folder, "",
+                                                   "【オペレータ】", "　12", "", "【オペレータ名】",
+                                                   "　経理一郎"}))
+            << c.status;
+    }
 }
 
 TEST_F(ChoiceTest, CancellingRestoresThePreviousDataSetOrSaysItIsGone) {

@@ -126,6 +126,42 @@ TEST_F(SentakuControllerTest, TheSearchIntervalGrowsPerKeyUpToASecond) {
     EXPECT_EQ(c.SearchText(), "1");
 }
 
+struct PendingSearchCase {
+    const char* what;
+    const char* typed;      // keys typed at once, the timer not yet run
+    const char* takenCode;  // nullptr: nothing is taken
+};
+
+// Enter (or F12, or a double click) comes before the timer: the typed code
+// decides the row, not the one that was current before.
+TEST_F(SentakuControllerTest, SelectingFinishesAPendingCodeSearchFirst) {
+    const PendingSearchCase cases[] = {
+        {"the row the code finds is taken", "0003", "0003"},
+        {"a prefix takes the first row after the current one", "01", "0101"},
+        {"a code no row has takes nothing", "Z9", nullptr},
+    };
+    for (const PendingSearchCase& s : cases) {
+        AppEnvironment().dataFolder = "/before";
+        TDataSentakuController c;
+        ASSERT_EQ(c.Open(kWizardParams), SentakuOpenResult::Loaded);
+        c.SetCurrent(RowOfCode(c, "0001"));
+        for (const char* k = s.typed; *k; ++k) c.KeyTyped(*k, 10);
+        const SentakuSelectResult result = c.Select();
+        EXPECT_EQ(c.SearchText(), "") << s.what;
+        if (s.takenCode) {
+            EXPECT_EQ(result, SentakuSelectResult::Chosen) << s.what;
+            EXPECT_EQ(CurrentCode(c), s.takenCode) << s.what;
+            EXPECT_EQ(AppEnvironment().dataFolder, c.Row(RowOfCode(c, s.takenCode)).DataFolder)
+                << s.what;
+        } else {
+            EXPECT_EQ(result, SentakuSelectResult::NoMatch) << s.what;
+            EXPECT_EQ(CurrentCode(c), "0001") << s.what;
+            EXPECT_EQ(AppEnvironment().dataFolder, "/before") << s.what;
+        }
+    }
+    EXPECT_TRUE(messages_.texts().empty());
+}
+
 TEST_F(SentakuControllerTest, SelectingARowHandsItsFolderOver) {
     TDataSentakuController c;
     ASSERT_EQ(c.Open(kWizardParams), SentakuOpenResult::Loaded);
@@ -219,11 +255,59 @@ TEST_F(SentakuControllerTest, RefreshingTakesEachRowFromItsFolderWhenConfirmed) 
               "株式会社ひかりテック");
 }
 
+TEST_F(SentakuControllerTest, TheOperatorsRowCapLimitsTheRowsShown) {
+    TDataSentakuController all;
+    ASSERT_EQ(all.Open(kWizardParams), SentakuOpenResult::Loaded);
+    ASSERT_GT(all.RowCount(), 3);
+    std::vector<std::string> firstThree;
+    for (int i = 0; i < 3; ++i) firstThree.push_back(all.Row(i).DATACODE);
+
+    Exec({"UPDATE SYSDEF SET GRIDMAXROW=3 WHERE OPCODE=100000010"});
+    SysSettings() = TSysSettings{};
+    ASSERT_TRUE(fnGetSysDef());
+    TDataSentakuController capped;
+    ASSERT_EQ(capped.Open(kWizardParams), SentakuOpenResult::Loaded);
+    std::vector<std::string> shown;
+    for (int i = 0; i < capped.RowCount(); ++i) shown.push_back(capped.Row(i).DATACODE);
+    EXPECT_EQ(shown, firstThree);
+}
+
+// A data set whose updating is forbidden and that an older version keeps
+// (drawn grey) cannot be taken: the box says how to allow it.
+TEST_F(SentakuControllerTest, AnOutdatedDataSetWhoseUpdatingIsForbiddenIsRefusedWithTheReason) {
+    Exec(
+        {"UPDATE DATALIST SET UPDATE_LOCK=1, VER_MAJOR=7, VER_MINOR1=0, VER_MINOR2=0, "
+         "VER_TEXT='7.0.0' WHERE DATACODE='0003'",
+         "UPDATE DATALIST SET UPDATE_LOCK=1 WHERE DATACODE='0002'"});
+    const std::vector<std::string> anyVersion = {"SyoriType=3", "JyokenSet=1", "DataType=-13",
+                                                 "CodeType=0"};
+    AppEnvironment().dataFolder = "/before";
+    TDataSentakuController c;
+    ASSERT_EQ(c.Open(anyVersion), SentakuOpenResult::Loaded);
+    c.SetCurrent(RowOfCode(c, "0003"));
+    ASSERT_EQ(c.Look(c.Current()), SentakuRowLook::Outdated);
+    EXPECT_EQ(c.Select(), SentakuSelectResult::Refused);
+    EXPECT_EQ(AppEnvironment().dataFolder, "/before");
+    ASSERT_EQ(messages_.messages().size(), 1u);
+    const Message& box = messages_.messages()[0];
+    EXPECT_EQ(box.form, MessageForm::MultiLine);
+    EXPECT_EQ(box.caption, "情報");
+    EXPECT_EQ(box.lines.at(0).text,
+              "このデータは、「データの更新」処理を行うことが禁止されています。");
+
+    // Forbidden but current: nothing needs updating, so it is taken.
+    c.SetCurrent(RowOfCode(c, "0002"));
+    EXPECT_EQ(c.Look(c.Current()), SentakuRowLook::Normal);
+    EXPECT_EQ(c.Select(), SentakuSelectResult::Chosen);
+}
+
 TEST_F(SentakuControllerTest, AProcessingTypeOutOfRangeFailsTheOpening) {
     TDataSentakuController c;
     EXPECT_EQ(c.Open({"SyoriType=6"}), SentakuOpenResult::Failed);
-    EXPECT_EQ(messages_.texts(),
-              std::vector<std::string>{"処理タイプに範囲外の値が設定されました。"});
+    EXPECT_EQ(
+        messages_.texts(),
+        (std::vector<std::string>{"処理タイプに範囲外の値が設定されました。",
+                                  "データ選択画面の初期化に失敗しました。\r処理を終了します。"}));
 }
 
 }  // namespace

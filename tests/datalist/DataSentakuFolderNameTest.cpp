@@ -126,8 +126,11 @@ TEST_F(ServerSentakuFolderNameTest, ARowIsChosenAndItsLockIsRead) {
     // Locked by another operator in the list: the selection says so.
     Exec({"UPDATE DATALIST SET DATALOCK=20 WHERE REC=2"});
     EXPECT_EQ(c.Select(), SentakuSelectResult::Refused);
-    ASSERT_EQ(messages_.texts().size(), 1u);
-    EXPECT_NE(messages_.texts()[0].find(folder), std::string::npos) << messages_.texts()[0];
+    ASSERT_EQ(messages_.messages().size(), 1u);
+    const Message& box = messages_.messages()[0];
+    EXPECT_EQ(box.text, "このデータは、データロック中のため処理が行えません。");
+    ASSERT_GE(box.lines.size(), 2u);
+    EXPECT_EQ(box.lines[1].text, "　" + folder);
 }
 
 }  // namespace

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "DataListFixture.h"
 #include "datalist/SharedDataRoad.h"
 #include "db/DataInfomationFile.h"
+#include "db/DataModule.h"
 #include "db/SettingsRegistrySysDef.h"
 #include "platform/Path.h"
 #include "text/Sjis.h"
@@ -142,9 +144,59 @@ TEST_F(SharedDataTest, AServerCopyTakenOutByAnotherOperatorIsRefused) {
 TEST_F(SharedDataTest, AMissingServerAreaFetchesNothing) {
     fs::remove_all(server_);
     EXPECT_EQ(FetchSharedData(ctl_, true), SharedFetch::NotReady);
-    ASSERT_EQ(messages_.texts().size(), 1u);
-    EXPECT_NE(messages_.texts()[0].find("共有データパス: " + server_), std::string::npos);
+    ASSERT_EQ(messages_.messages().size(), 1u);
+    ASSERT_GE(messages_.messages()[0].lines.size(), 2u);
+    EXPECT_EQ(messages_.messages()[0].lines[1].text, "共有データパス: " + server_);
     EXPECT_EQ(Kyoyulock(), 0);
+}
+
+// What went wrong with the shared copy is said in the two-line box, one
+// statement a line.
+TEST_F(SharedDataTest, SharedFetchAndStoreFailuresUseTheTwoLineBox) {
+    TDM& dm = DM();
+    const auto setting = dm.damageCheckSetting;
+    struct Case {
+        const char* what;
+        std::function<void()> run;
+        std::string first, second;
+    };
+    const Case cases[] = {
+        {"server area gone",
+         [&] {
+             const fs::path moved = fs::path(server_).string() + ".away";
+             fs::rename(server_, moved);
+             EXPECT_EQ(FetchSharedData(ctl_, true), SharedFetch::NotReady);
+             fs::rename(moved, server_);
+         },
+         "共有サーバーが起動していない、接続が切断されている または "
+         "共有サーバー上のデータ領域が削除された可能性があります。",
+         "共有データパス: " + server_},
+        {"damaged copy not stored",
+         [&] {
+             ASSERT_EQ(FetchSharedData(ctl_, true), SharedFetch::Ready);
+             messages_.clear();
+             SysSettings().bits.autoSendSharedData = 1;
+             dm.damageCheckSetting = [] { return 1; };
+             dm.SetDamageCheckHook([](const std::string&, const std::string&, bool) { return 0; });
+             EXPECT_EQ(StoreSharedData(ctl_), SharedStore::NotStored);
+             dm.SetDamageCheckHook(nullptr);
+             dm.damageCheckSetting = setting;
+         },
+         "合算・分散データに破損したデータが存在するため、共有データの自動保管を中止します。",
+         "データのバックアップを行っている場合は、適正な方法で破損前の状態へ戻して下さい。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages_.clear();
+        c.run();
+        ASSERT_EQ(messages_.messages().size(), 1u);
+        const Message& m = messages_.messages()[0];
+        EXPECT_EQ(m.form, MessageForm::MultiLine);
+        EXPECT_EQ(m.type, MsgType::Information);
+        ASSERT_GE(m.lines.size(), 2u);
+        EXPECT_EQ(m.lines[0].text, c.first);
+        EXPECT_EQ(m.lines[1].text, c.second);
+    }
 }
 
 TEST_F(SharedDataTest, ServerFolderNamesCountOnFromTheHighestListedArea) {

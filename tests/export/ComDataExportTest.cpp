@@ -188,6 +188,44 @@ TEST_F(ComDataExportTest, MemoryFileKeepsDataByteForByte) {
     EXPECT_EQ(again.companyName, company);
 }
 
+// Texts from the books and from the operator go into the memory file as
+// one value each: a line break in them never starts a key of its own.
+TEST_F(ComDataExportTest, LineBreaksInRememberedTextsStartNoKeys) {
+    struct Case {
+        const char* what;
+        std::string company, path;
+    };
+    const Case cases[] = {
+        {"company CR LF", "\x8a\x94\r\nEXPORTFILE=/tmp/planted.xml", "/home/u/link.xml"},
+        {"company LF", "\x8a\x94\nEXPORTFILE=/tmp/planted.xml", "/home/u/link.xml"},
+        {"company CR", "\x8a\x94\rEXPORTFILE=/tmp/planted.xml", "/home/u/link.xml"},
+        {"company section", "\x8a\x94\r\n[UTIWAKESYO]\r\nEXPORTFILE=/tmp/planted.xml",
+         "/home/u/link.xml"},
+        {"path", "\x8a\x94", "/home/u/link.xml\r\nKOMONSAKI=planted"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(MemoryFile());
+        {
+            TComDataExport exp(0, "");
+            exp.companyName = c.company;
+            exp.linkFilePath = c.path;
+            EXPECT_TRUE(exp.SaveMemoryFile());
+        }
+        const std::string written = test::ReadFileBytes(MemoryFile());
+        EXPECT_EQ(written.find("planted.xml\r\n"), written.rfind("planted.xml\r\n")) << written;
+        TComDataExport again(0, "");
+        EXPECT_EQ(again.linkFilePath.find("/tmp/planted.xml"), std::string::npos)
+            << again.linkFilePath;
+        EXPECT_NE(again.companyName, "planted");
+        EXPECT_EQ(again.companyName.rfind("\x8a\x94", 0), 0u) << again.companyName;
+        for (const char* key : {"\nEXPORTFILE=", "\nKOMONSAKI=", "\nDATA="}) {
+            const std::size_t first = written.find(key);
+            EXPECT_EQ(first, written.rfind(key)) << key << " twice in " << written;
+        }
+    }
+}
+
 TEST_F(ComDataExportTest, MissingMemoryFileReadsEmptyAndIsCreated) {
     {
         TComDataExport exp(0, "");

@@ -6,15 +6,25 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
+#include <QProxyStyle>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "controls/NamedDialog.h"
 #include "datalist/gui/DataSentakuBox.h"
+#include "datalist/gui/DataSyosaiInfoBox.h"
 #include "db/DataModule.h"
 #include "db/SettingsRegistrySysDef.h"
 #include "env/AppEnvironment.h"
@@ -23,11 +33,40 @@
 #include "support/TestSupport.h"
 #include "text/Sjis.h"
 #include "ui/DataWidgetBooks.h"
+#include "ui/WhenModal.h"
 
 namespace rendo {
 namespace {
 
 namespace fs = std::filesystem;
+
+// Notes how each cell of a list would be cut when too long for its column.
+class ElisionProbe : public QProxyStyle {
+public:
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        if (const auto* item = qstyleoption_cast<const QStyleOptionViewItem*>(option))
+            if (element == CE_ItemViewItem) elision[item->index.column()] = item->textElideMode;
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+    mutable std::map<int, Qt::TextElideMode> elision;
+};
+
+// The names of the widgets Tab visits from the focused one until it comes
+// back (at most limit stops).
+std::vector<std::string> TabStops(int limit = 12) {
+    QWidget* start = QApplication::focusWidget();
+    std::vector<std::string> stops;
+    for (int i = 0; i < limit; ++i) {
+        QWidget* from = QApplication::focusWidget();
+        if (!from) break;
+        QTest::keyClick(from, Qt::Key_Tab);
+        QWidget* now = QApplication::focusWidget();
+        stops.push_back(now ? now->objectName().toStdString() : "(none)");
+        if (now == start) break;
+    }
+    return stops;
+}
 
 class DataSentakuBoxTest : public test::DataWidgetBooks {
 protected:
@@ -84,6 +123,135 @@ TEST_F(DataSentakuBoxTest, SortByCodeTypeACodeAndEnterChoosesIt) {
     // The next opening keeps the order the operator left.
     OpenSelection([](TDataSentakuBox& box, QTableView& grid) {
         EXPECT_EQ(Header(grid, 1), QString("コード▼"));
+        box.reject();
+    });
+}
+
+struct TypedThenTakenCase {
+    const char* what;
+    const char* typed;
+    Qt::Key key;       // pressed at once, before the search timer runs
+    const char* slot;  // the folder taken; nullptr: nothing, the dialog stays
+};
+
+TEST_F(DataSentakuBoxTest, AKeyRightAfterTypingTakesTheRowTheCodeFinds) {
+    const TypedThenTakenCase cases[] = {
+        {"Enter", "0003", Qt::Key_Return, "0003"},
+        {"F12", "0101", Qt::Key_F12, "0004"},
+        {"a code no row has", "Z9", Qt::Key_Return, nullptr},
+    };
+    for (const TypedThenTakenCase& c : cases) {
+        AppEnvironment().dataFolder = Slot("0001");
+        bool stayed = false;
+        const int result = OpenSelection([&](TDataSentakuBox& box, QTableView& grid) {
+            EXPECT_EQ(CurrentCode(grid), QString("0001")) << c.what;
+            QTest::keyClicks(&grid, c.typed);
+            QTest::keyClick(&grid, c.key);
+            if (!box.isVisible()) return;
+            stayed = true;
+            EXPECT_EQ(CurrentCode(grid), QString("0001")) << c.what;
+            EXPECT_FALSE(box.findChild<QLabel*>("searchBox")->isVisible()) << c.what;
+            box.reject();
+        });
+        if (c.slot) {
+            EXPECT_EQ(result, 1) << c.what;
+            EXPECT_EQ(AppEnvironment().dataFolder, Slot(c.slot)) << c.what;
+        } else {
+            EXPECT_TRUE(stayed) << c.what;
+            EXPECT_EQ(result, 2) << c.what;
+        }
+    }
+    EXPECT_TRUE(messages_.texts().empty());
+}
+
+TEST_F(DataSentakuBoxTest, TheButtonsAndTheSwitchAreReachedByTabAndByTheirMnemonics) {
+    OpenSelection([this](TDataSentakuBox& box, QTableView& grid) {
+        // A data set kept on the server: "共有取得" is offered for it.
+        for (int r = 0; r < grid.model()->rowCount(); ++r)
+            if (grid.model()->index(r, 1).data().toString() == "S001")
+                grid.setCurrentIndex(grid.model()->index(r, 0));
+        ASSERT_EQ(CurrentCode(grid), QString("S001"));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
+        grid.setFocus();
+        EXPECT_EQ(TabStops(), (std::vector<std::string>{"autoShare", "sharedFetch", "info",
+                                                        "refresh", "grid"}));
+
+        struct Asking {
+            Qt::Key key;
+            const char* question;
+        };
+        const Asking asking[] = {
+            {Qt::Key_R, "データリストの更新をおこないます。\rよろしいですか？"},
+            {Qt::Key_G, "共有データの取得を行います。よろしいですか？"},
+        };
+        for (const Asking& a : asking) {
+            messages_.clear();
+            messages_.setNextAnswer(mrNo);
+            QTest::keyClick(&grid, a.key, Qt::AltModifier);
+            QTest::qWait(300);
+            EXPECT_EQ(messages_.texts(), std::vector<std::string>{a.question}) << a.question;
+        }
+        auto* autoShare = box.findChild<QCheckBox*>("autoShare");
+        QTest::keyClick(&grid, Qt::Key_A, Qt::AltModifier);
+        QTest::qWait(300);
+        EXPECT_TRUE(autoShare->isChecked());
+        EXPECT_TRUE(box.Controller().AutoShare());
+        QTest::keyClick(&grid, Qt::Key_A, Qt::AltModifier);
+        QTest::qWait(300);
+        EXPECT_FALSE(box.Controller().AutoShare());
+
+        bool details = false;
+        {
+            auto closeDetails = test::WhenModal::Of<TDataSyosaiInfoBox>([&](TDataSyosaiInfoBox* d) {
+                details = true;
+                d->reject();
+            });
+            QTest::keyClick(&grid, Qt::Key_I, Qt::AltModifier);
+            QTest::qWait(300);
+        }
+        EXPECT_TRUE(details);
+
+        // Enter on a button the operator moved to presses it.
+        auto* refresh = box.findChild<QPushButton*>("refresh");
+        refresh->setFocus();
+        messages_.clear();
+        messages_.setNextAnswer(mrNo);
+        QTest::keyClick(refresh, Qt::Key_Return);
+        EXPECT_EQ(messages_.texts().size(), 1u);
+        EXPECT_TRUE(box.isVisible());
+        box.reject();
+    });
+}
+
+TEST_F(DataSentakuBoxTest, TheWindowFitsTheScreenAndLongFoldersAreCutInTheMiddle) {
+    OpenSelection([this](TDataSentakuBox& box, QTableView& grid) {
+        const QRect free = box.screen()->availableGeometry();
+        EXPECT_LE(box.frameGeometry().width(), free.width());
+        EXPECT_LE(box.frameGeometry().height(), free.height());
+        // The columns the window has no room for are scrolled to.
+        grid.horizontalScrollBar()->setValue(grid.horizontalScrollBar()->maximum());
+        const QRect last = grid.visualRect(grid.model()->index(0, 7));
+        EXPECT_TRUE(grid.viewport()->rect().contains(last));
+
+        const QModelIndex folder = grid.model()->index(0, 5);
+        EXPECT_EQ(grid.model()->index(0, 1).data().toString(), QString("0001"));
+        EXPECT_EQ(folder.data(Qt::ToolTipRole).toString().toStdString(), Slot("0001"));
+
+        QWidget host;
+        auto* probe = new ElisionProbe;
+        host.setStyle(probe);
+        QImage image(120, 20, QImage::Format_ARGB32);
+        QPainter painter(&image);
+        for (int column : {2, 5}) {
+            const QModelIndex index = grid.model()->index(0, column);
+            QStyleOptionViewItem option;
+            option.rect = QRect(0, 0, 120, 20);
+            option.widget = &host;
+            option.textElideMode = grid.textElideMode();
+            grid.itemDelegateForIndex(index)->paint(&painter, option, index);
+        }
+        EXPECT_EQ(probe->elision[5], Qt::ElideMiddle) << "a folder keeps both its ends";
+        EXPECT_EQ(probe->elision[2], Qt::ElideRight);
         box.reject();
     });
 }

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -16,6 +17,7 @@
 #include <string>
 
 #include "controls/NamedDialog.h"
+#include "controls/gui/FitToScreen.h"
 #include "datalist/gui/DataSentakuBox.h"
 #include "datalist/gui/DataSyosaiInfoBox.h"
 #include "db/DataInfomationFile.h"
@@ -108,6 +110,41 @@ TEST_F(DataSyosaiInfoBoxTest, InfoShowsTheDetailsAndOkRenamesTheRow) {
     EXPECT_EQ(SjisToUtf8(file.dataListName), "オルヴァン本社");
     EXPECT_EQ(file.updateLock, 1);
     EXPECT_TRUE(messages_.texts().empty()) << ::testing::PrintToString(messages_.texts());
+}
+
+// A screen lower than the details (a large scale on a small screen): the
+// window takes the free height, its fields scroll, OK stays in sight.
+TEST_F(DataSyosaiInfoBoxTest, OnALowScreenTheFieldsScrollAndOkStaysInSight) {
+    OpenSelection([](TDataSentakuBox& box, QTableView&) {
+        bool seen = false;
+        {
+            auto details = test::WhenModal::Of<TDataSyosaiInfoBox>([&](TDataSyosaiInfoBox* d) {
+                seen = true;
+                const QRect low(0, 0, 800, 320);
+                ASSERT_GT(d->sizeHint().height(), low.height()) << "the case needs a taller window";
+                EXPECT_TRUE(FitToScreen(d, low));
+                // A window manager answers the new size when it gets to it.
+                EXPECT_TRUE(QTest::qWaitFor(
+                    [&] { return d->frameGeometry().height() <= low.height(); }, 3000))
+                    << d->frameGeometry().height();
+                auto* ok = d->findChild<QPushButton*>("ok");
+                const QRect okInBox(ok->mapTo(d, QPoint(0, 0)), ok->size());
+                EXPECT_TRUE(d->rect().contains(okInBox));
+                // The last fact is drawn whole once scrolled to.
+                auto* last = d->findChild<QLabel*>("siwake");
+                EXPECT_GE(last->height(), last->sizeHint().height());
+                auto* fields = d->findChild<QScrollArea*>("fields");
+                ASSERT_NE(fields, nullptr);
+                fields->ensureWidgetVisible(last);
+                QApplication::processEvents();
+                EXPECT_EQ(last->visibleRegion(), QRegion(last->rect()));
+                d->reject();
+            });
+            QTest::mouseClick(box.findChild<QPushButton*>("info"), Qt::LeftButton);
+        }
+        EXPECT_TRUE(seen);
+        box.reject();
+    });
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // the start fixed at the data's start, the operator moving only the end.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -10,6 +11,7 @@
 #include <QWidget>
 
 #include "calendar/Date.h"
+#include "controls/gui/FontFaces.h"
 #include "controls/gui/TxKikanPanel16.h"
 
 namespace rendo {
@@ -127,6 +129,37 @@ TEST_F(KikanPanelWidgetTest, ClickOnAShortYearsClosingCell) {
     EXPECT_EQ(panel_->EndSlot(), 7);
     EXPECT_EQ(panel_->LastSlot(), 7);
     EXPECT_EQ(panel_->EndMonthNo(), 15);
+}
+
+TEST_F(KikanPanelWidgetTest, TwoDigitMonthsKeepOffTheCellBorders) {
+    // "10", "11" and "12" stand in cells 8 to 10 of this year. Each cell's
+    // first column is its own background and its last one the border line,
+    // in a new panel's width (14-pixel cells) and in the wizard's (15).
+    const QString faces[] = {panel_->font().family(), JapaneseFamily()};
+    for (int width : {242, 248}) {
+        for (const QString& face : faces) {
+            if (face.isEmpty()) continue;
+            SCOPED_TRACE(face.toStdString() + " " + std::to_string(width));
+            panel_->setFixedSize(width, 22);
+            QFont font = panel_->font();
+            font.setFamily(face);
+            panel_->setFont(font);
+            const QImage image = panel_->grab().toImage();
+            const QRgb border = panel_->palette().color(QPalette::Mid).rgb();
+            const PanelRgb back = panel_->Model().BackColor();
+            const QRgb span = qRgb(back.r, back.g, back.b);
+            for (int cell : {8, 9, 10}) {
+                SCOPED_TRACE(cell);
+                const PanelRect r = panel_->Model().CellRect(cell);
+                int inked = 0;
+                for (int y = r.y; y < r.y + r.height; ++y) {
+                    if (image.pixel(r.x, y) != span) ++inked;
+                    if (image.pixel(r.x + r.width - 1, y) != border) ++inked;
+                }
+                EXPECT_EQ(inked, 0);
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -75,6 +77,20 @@ TEST_F(LogonBoxTest, WrongPasswordKeepsTheDialogOpen) {
     EXPECT_EQ(messenger.texts(), std::vector<std::string>{kWrongCode});
     EXPECT_TRUE(box.isVisible());
     EXPECT_TRUE(box.codeField()->hasFocus());
+}
+
+TEST_F(LogonBoxTest, OkWithTheFocusLooksOtherThanTheDefaultButtonAlone) {
+    TLogonBox box(kAppTitle);
+    Open(box);
+    Type(box.codeField(), "10");
+    Type(box.passwordField(), "Kanri10");
+    QApplication::processEvents();
+    const QImage defaultOnly = box.okButton()->grab().toImage();
+    // Enter in the password field hands the focus to OK.
+    QTest::keyClick(box.passwordField(), Qt::Key_Return);
+    ASSERT_TRUE(box.okButton()->hasFocus());
+    QApplication::processEvents();
+    EXPECT_NE(box.okButton()->grab().toImage(), defaultOnly);
 }
 
 TEST_F(LogonBoxTest, CodeFieldTakesNineDigitsAndNothingElse) {

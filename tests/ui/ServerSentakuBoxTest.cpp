@@ -8,13 +8,16 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -135,6 +138,55 @@ TEST_F(ServerSentakuBoxTest, ABlankSlotFetchesAnAreaChosenInTheSharedList) {
     EXPECT_TRUE(selection->findChild<QPushButton*>("sharedStore")->isEnabled());
     EXPECT_FALSE(fetch->isEnabled());
     selection->done(2);
+}
+
+TEST_F(ServerSentakuBoxTest, TheDriveListAndTheSwitchAreReachedAndTheGridTipIsTheShortHint) {
+    auto box = std::make_unique<TServerSentakuBox>();
+    box->setKeepOnClose(true);
+    box->Load("");
+    box->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(box.get()));
+    QTableView* grid = box->Grid();
+    grid->setFocus();
+    QApplication::processEvents();
+
+    const QRect free = box->screen()->availableGeometry();
+    EXPECT_LE(box->frameGeometry().width(), free.width());
+    EXPECT_LE(box->frameGeometry().height(), free.height());
+
+    // The pop-up says the short part; the hint area the long one.
+    const QString tip = grid->toolTip();
+    EXPECT_EQ(tip.toStdString(), "［ENTER］又はﾀﾞﾌﾞﾙｸﾘｯｸ又は［F12］で選択します。");
+    auto* hint = box->findChild<QLabel*>("hint");
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(hint->text().contains("［共有］欄にｱｲｺﾝが付いているﾃﾞｰﾀ"))
+        << hint->text().toStdString();
+    EXPECT_FALSE(hint->text().contains('|'));
+
+    std::vector<std::string> stops;
+    for (int i = 0; i < 12; ++i) {
+        QWidget* from = QApplication::focusWidget();
+        if (!from) break;
+        QTest::keyClick(from, Qt::Key_Tab);
+        QWidget* now = QApplication::focusWidget();
+        stops.push_back(now ? now->objectName().toStdString() : "(none)");
+        if (now == grid) break;
+    }
+    for (const char* name : {"autoRefresh", "drives", "assign", "search", "info", "refresh"})
+        EXPECT_NE(std::find(stops.begin(), stops.end(), name), stops.end())
+            << name << " " << ::testing::PrintToString(stops);
+    EXPECT_EQ(stops.back(), "grid");
+
+    // Alt+D takes the focus to the drive list, Alt+A turns the switch.
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_D, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), box->Drives());
+    auto* autoRefresh = box->findChild<QCheckBox*>("autoRefresh");
+    const bool before = autoRefresh->isChecked();
+    QTest::keyClick(grid, Qt::Key_A, Qt::AltModifier);
+    QTest::qWait(300);
+    EXPECT_NE(autoRefresh->isChecked(), before);
+    box->done(2);
 }
 
 TEST_F(ServerSentakuBoxTest, ThePrintedListHoldsTheShownRows) {

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QHeaderView>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,16 +30,20 @@ public:
         name = new QLineEdit(this);
         name->setProperty("hint", "名前");
         plain = new QLineEdit(this);
+        choice = new QComboBox(this);
+        choice->addItems({"すべて", "使用中"});
         hint = new QLabel("前の表示", this);
         box->addWidget(code);
         box->addWidget(name);
         box->addWidget(plain);
+        box->addWidget(choice);
         box->addWidget(hint);
         setHintTarget(hint);
     }
     QLineEdit* code;
     QLineEdit* name;
     QLineEdit* plain;
+    QComboBox* choice;
     QLabel* hint;
     int shows = 0;
     int closes = 0;
@@ -59,7 +65,7 @@ struct EscCase {
     bool closes;
 };
 
-TEST(TBSDITest, EscAloneClosesOnReleaseAndFreesUnlessKept) {
+TEST(TBSDITest, EscAloneClosesOnThePressAndFreesUnlessKept) {
     const EscCase cases[] = {
         {"Esc frees", Qt::NoModifier, false, true},
         {"Esc hides a kept dialog", Qt::NoModifier, true, true},
@@ -73,11 +79,11 @@ TEST(TBSDITest, EscAloneClosesOnReleaseAndFreesUnlessKept) {
         dialog->open();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
         QTest::keyPress(dialog->code, Qt::Key_Escape, c.modifiers);
-        EXPECT_TRUE(dialog->isVisible()) << "closed on the press";
-        QTest::keyRelease(dialog->code, Qt::Key_Escape, c.modifiers);
         Deliver();
         if (!c.closes) {
             ASSERT_TRUE(dialog);
+            QTest::keyRelease(dialog->code, Qt::Key_Escape, c.modifiers);
+            Deliver();
             EXPECT_TRUE(dialog->isVisible());
             delete dialog;
             continue;
@@ -91,6 +97,61 @@ TEST(TBSDITest, EscAloneClosesOnReleaseAndFreesUnlessKept) {
         } else {
             EXPECT_FALSE(dialog);
         }
+    }
+}
+
+// The input method's conversion, as the input method hands it to the field.
+void Compose(QWidget* field, const QString& preedit, const QString& commit = {}) {
+    QInputMethodEvent event(preedit, {});
+    if (!commit.isEmpty()) event.setCommitString(commit);
+    QCoreApplication::sendEvent(field, &event);
+}
+
+TEST(TBSDITest, EscTakenByADropDownOrTheInputMethodKeepsTheDialog) {
+    enum class Taker { DropDown, ConversionPressAndRelease, ConversionReleaseOnly };
+    const struct {
+        const char* name;
+        Taker taker;
+    } cases[] = {
+        {"an open drop-down closes, the release follows", Taker::DropDown},
+        {"the conversion sees the press", Taker::ConversionPressAndRelease},
+        {"the input method ate the press", Taker::ConversionReleaseOnly},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QPointer<ProbeDialog> dialog = new ProbeDialog;
+        dialog->setKeepOnClose(true);
+        dialog->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+        QWidget* target = dialog->code;
+        if (c.taker == Taker::DropDown) {
+            target = dialog->choice;
+            target->setFocus();
+            dialog->choice->showPopup();
+            Deliver();
+            QWidget* popup = QApplication::activePopupWidget();
+            ASSERT_NE(popup, nullptr);
+            QTest::keyPress(popup, Qt::Key_Escape);
+            Deliver();
+            EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        } else {
+            target->setFocus();
+            Compose(target, "へんかん");
+            if (c.taker == Taker::ConversionPressAndRelease)
+                QTest::keyPress(target, Qt::Key_Escape);
+        }
+        QTest::keyRelease(target, Qt::Key_Escape);
+        Deliver();
+        ASSERT_TRUE(dialog);
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(dialog->closes, 0);
+
+        // With the conversion over, Esc is the dialog's again.
+        if (c.taker != Taker::DropDown) Compose(target, "", "変換");
+        QTest::keyPress(target, Qt::Key_Escape);
+        Deliver();
+        EXPECT_FALSE(dialog->isVisible());
+        delete dialog;
     }
 }
 

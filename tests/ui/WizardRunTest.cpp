@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "controls/gui/TxKikanPanel16.h"
+#include "db/DbErrorReport.h"
+#include "db/FbError.h"
 #include "ui/WizardFixture.h"
 
 namespace rendo {
@@ -127,6 +129,104 @@ TEST_F(WizardRunTest, CancellingEndsTheRunWithoutAFile) {
         EXPECT_NE(entry.path().extension(), ".xml") << entry.path();
     const std::string info = ReadFileBytes(fs::path(inst.data("0001")) / "qxacc.ini");
     EXPECT_NE(info.find("STATUS=1\r\n"), std::string::npos);
+}
+
+// Page 4 refuses a name the operator then corrects: the run goes on to the
+// batch program's file; given up after a refusal, it is cancelled.
+TEST_F(WizardRunTest, ARefusedFileNameCorrectedOnPage4StillMakesTheFile) {
+    fs::create_directories(inst.docs() / "a-folder");
+    for (const bool cancel : {false, true}) {
+        SCOPED_TRACE(cancel ? "cancelled" : "corrected");
+        rec.clear();
+        RunOutcome outcome = RunOutcome::Failed;
+        {
+            TLinkRoad road(test::DemoInstall::programFile());
+            ASSERT_TRUE(road.Start(std::vector<std::string>{}));
+            WizardWindow window(road);
+            window.show();
+            LogOn(window);
+            Next(window);
+            Choose(window, inst.data("0001"));
+            Next(window);
+            Next(window);
+            ASSERT_EQ(window.currentPage(), "page4");
+            for (const std::string& refused : {
+                     (inst.docs() / "nowhere" / "link.xml").string(),
+                     inst.data("0001") + "/link.xml",
+                     (inst.docs() / "a-folder").string(),
+                 }) {
+                window.fileField()->setText(QString::fromStdString(refused));
+                Next(window);
+                EXPECT_EQ(window.currentPage(), "page4") << refused;
+            }
+            if (cancel) {
+                rec.setNextAnswer(mrYes);
+                window.cancelButton()->click();
+            } else {
+                window.fileField()->setText(QStringLiteral("corrected.xml"));
+                Next(window);
+                ASSERT_EQ(window.currentPage(), "page5");
+                Next(window);
+            }
+            EXPECT_FALSE(window.isVisible());
+            outcome = road.Close();
+        }
+        EXPECT_FALSE(rec.shown("中間ファイルの作成に失敗しました。"));
+        if (cancel) {
+            EXPECT_EQ(outcome, RunOutcome::Cancelled);
+            continue;
+        }
+        EXPECT_EQ(outcome, RunOutcome::Created);
+        std::string output;
+        ASSERT_EQ(
+            RunBatch("--operator 10 --data " + inst.data("0001") + " --out batch.xml", output), 0)
+            << output;
+        EXPECT_TRUE(ReadFileBytes(inst.docs() / "corrected.xml") ==
+                    ReadFileBytes(inst.docs() / "batch.xml"))
+            << "the wizard's link file differs from the batch program's";
+    }
+}
+
+// The books fail so that the program must end: after the box that says so
+// the wizard and any dialog over it close, the data set is given back, and
+// the run has failed; on a page, or while the data selection is open.
+TEST_F(WizardRunTest, AFatalDatabaseErrorEndsTheProgram) {
+    const auto fatal = [] {
+        ReportDbError(EFbError(335544333, -902, "internal Firebird consistency check"),
+                      "TDM.fnAccDatConnected", "", false);
+    };
+    for (const bool inSelection : {false, true}) {
+        SCOPED_TRACE(inSelection ? "in the data selection" : "on page 3");
+        rec.clear();
+        RunOutcome outcome = RunOutcome::Created;
+        {
+            TLinkRoad road(test::DemoInstall::programFile());
+            ASSERT_TRUE(road.Start(std::vector<std::string>{}));
+            WizardWindow window(road);
+            window.show();
+            LogOn(window);
+            Next(window);
+            Choose(window, inst.data("0001"));
+            if (inSelection) {
+                auto answer =
+                    test::WhenModal::Of<TDataSentakuBox>([fatal](TDataSentakuBox*) { fatal(); });
+                window.selectButton()->click();
+            } else {
+                Next(window);
+                ASSERT_EQ(window.currentPage(), "page3");
+                fatal();
+            }
+            for (int waited = 0; window.isVisible() && waited < 3000; waited += 20)
+                QTest::qWait(20);
+            EXPECT_FALSE(window.isVisible());
+            outcome = road.Close();
+        }
+        EXPECT_EQ(outcome, RunOutcome::Failed);
+        EXPECT_TRUE(rec.shown("アプリケーションの終了処理に入ります"));
+        const std::string info = ReadFileBytes(fs::path(inst.data("0001")) / "qxacc.ini");
+        EXPECT_NE(info.find("STATUS=1\r\n"), std::string::npos);
+        ClearDbTerminating();
+    }
 }
 
 // Every step with the keyboard alone: mnemonics, Space on the focused

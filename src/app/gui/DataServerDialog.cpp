@@ -12,6 +12,7 @@
 #include "app/AppIniCreate.h"
 #include "app/DataServerSettings.h"
 #include "controls/Message.h"
+#include "controls/gui/Hint.h"
 #include "db/gui/TBSDI.h"
 #include "env/AppEnvironment.h"
 
@@ -30,19 +31,19 @@ DataServerDialog::DataServerDialog(QWidget* parent) : QDialog(parent) {
     setFont(TBSDI::DialogFont());
 
     computerName_ = new QLineEdit(this);
-    computerName_->setToolTip("接続先のコンピューター名またはIPアドレスを入力して下さい。");
+    SetHint(computerName_, "接続先のコンピューター名またはIPアドレスを入力して下さい。");
     TBSDI::SetInputMethodOff(computerName_);
     browse_ = new QPushButton("参照", this);
     // This system cannot list the computers of the network: the button says
     // so and asks for the name instead.
-    browse_->setToolTip(
-        "ネットワークに接続されているコンピュータを表示します。|"
-        "このコンピュータではネットワーク上のコンピュータを一覧できません。"
-        "コンピュータ名またはIPアドレスを入力して下さい。");
+    SetHint(browse_,
+            "ネットワークに接続されているコンピュータを表示します。|"
+            "このコンピュータではネットワーク上のコンピュータを一覧できません。"
+            "コンピュータ名またはIPアドレスを入力して下さい。");
     placePrefix_ = new QLineEdit(this);
-    placePrefix_->setToolTip(
-        "データの場所|サーバー上でデータフォルダの前に付くフォルダを入力して下さい。"
-        "（例：/srv/norvel）");
+    SetHint(placePrefix_,
+            "データの場所|サーバー上でデータフォルダの前に付くフォルダを入力して下さい。"
+            "（例：/srv/norvel）");
     TBSDI::SetInputMethodOff(placePrefix_);
     serverFolder_ = new QLineEdit(Q(ServerDataFolder()), this);
     serverFolder_->setReadOnly(true);

@@ -15,8 +15,8 @@
 
 #include "app/LogonController.h"
 #include "app/gui/DataServerDialog.h"
+#include "controls/gui/AppStyle.h"
 #include "db/gui/TBSDI.h"
-#include "env/AppEnvironment.h"
 
 namespace rendo {
 
@@ -32,17 +32,19 @@ void SecretField(QLineEdit* field) {
 
 }  // namespace
 
-TLogonBox::TLogonBox(QWidget* parent) : TLogonBox(AppEnvironment().appName, parent) {}
-
 TLogonBox::TLogonBox(const std::string& appTitleUtf8, QWidget* parent)
     : QDialog(parent), controller_(std::make_unique<TLogonController>(appTitleUtf8)) {
     setWindowTitle("ログイン");
     setFont(TBSDI::DialogFont());
+    InstallAppStyle();
 
     auto* label1 = new QLabel(QString::fromStdString(controller_->PromptText()), this);
     auto* label2 = new QLabel("オペレータコードとパスワードを入力して下さい。", this);
+    label1->setObjectName("Label1");
+    label2->setObjectName("Label2");
 
     txtOpCode_ = new QLineEdit(this);
+    txtOpCode_->setObjectName("txtOpCode");
     txtOpCode_->setMaxLength(static_cast<int>(kOperatorCodeMaxChars));
     txtOpCode_->setValidator(
         new QRegularExpressionValidator(QRegularExpression("[0-9]*"), txtOpCode_));
@@ -51,6 +53,7 @@ TLogonBox::TLogonBox(const std::string& appTitleUtf8, QWidget* parent)
     txtOpCode_->setInputMethodHints(txtOpCode_->inputMethodHints() | Qt::ImhDigitsOnly);
 
     txtPassword_ = new QLineEdit(this);
+    txtPassword_->setObjectName("txtPassword");
     txtPassword_->setMaxLength(static_cast<int>(kPasswordMaxChars));
     txtPassword_->setToolTip("パスワードを入力します。");
     SecretField(txtPassword_);
@@ -61,12 +64,18 @@ TLogonBox::TLogonBox(const std::string& appTitleUtf8, QWidget* parent)
     btnCS_ = new QRadioButton("クライアント(C/S)", this);
     btnCS_->setToolTip("ネットワークに接続して、サーバーで管理しているデータを処理します。");
     btnServerSettei_ = new QPushButton("サーバー設定", this);
+    btnSA_->setObjectName("btnSA");
+    btnCS_->setObjectName("btnCS");
+    btnServerSettei_->setObjectName("btnServerSettei");
     btnServerSettei_->setToolTip("データサーバーの情報を設定します。");
 
     okBtn_ = new QPushButton("OK", this);
     okBtn_->setDefault(true);
     cancelBtn_ = new QPushButton("キャンセル", this);
+    okBtn_->setObjectName("OKBtn");
+    cancelBtn_->setObjectName("CancelBtn");
     hint_ = new QLabel(this);
+    hint_->setObjectName("hint");
     hint_->setWordWrap(true);
     hint_->setMinimumHeight(hint_->fontMetrics().height() * 2);
 

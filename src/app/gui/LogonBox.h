@@ -21,8 +21,8 @@ class DataServerDialog;
 class TLogonBox : public QDialog {
     Q_OBJECT
 public:
-    // The prompt and messages name AppEnvironment().appName, or appTitleUtf8.
-    explicit TLogonBox(QWidget* parent = nullptr);
+    // The prompt and messages name the application title (the wizard's
+    // caption).
     explicit TLogonBox(const std::string& appTitleUtf8, QWidget* parent = nullptr);
     ~TLogonBox() override;
 

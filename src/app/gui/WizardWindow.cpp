@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -22,6 +23,8 @@
 #include "app/gui/UiSetup.h"
 #include "controls/FileChooser.h"
 #include "controls/Message.h"
+#include "controls/gui/AppStyle.h"
+#include "controls/gui/FontFaces.h"
 #include "controls/gui/TxKikanPanel16.h"
 #include "controls/gui/TxWizard.h"
 #include "db/CompanyInfo.h"
@@ -46,8 +49,12 @@ QLabel* Text(const QString& text, QWidget* parent = nullptr) {
 
 WizardWindow::WizardWindow(TLinkRoad& road, QWidget* parent) : QDialog(parent), road_(road) {
     setWindowTitle(Q(road_.exporter().title));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint);
+    // The program's main window: in the taskbar with the application's icon,
+    // of a fixed size with a close box only.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(677, 439);
+    InstallAppStyle();
     // The database-error reporter's "the program ends": the window closes
     // once its message has been seen, and the run has failed.
     QPointer<WizardWindow> self(this);
@@ -59,6 +66,12 @@ WizardWindow::WizardWindow(TLinkRoad& road, QWidget* parent) : QDialog(parent), 
                 if (!self || self->closing_) return;
                 self->road_.Fail();
                 self->closing_ = true;
+                // A dialog over the window (the data selection, say) ends
+                // with it: nothing goes on once the program ends.
+                for (QWidget* widget : QApplication::topLevelWidgets())
+                    if (auto* dialog = qobject_cast<QDialog*>(widget);
+                        dialog && dialog != self && dialog->isVisible())
+                        dialog->reject();
                 self->close();
             },
             Qt::QueuedConnection);
@@ -135,7 +148,8 @@ QWidget* WizardWindow::MakePage2() {
         QStringLiteral("連動元となる対象データを「データ選択を開く」ボタンを押して指定します。")));
     select_ = new QPushButton(QStringLiteral("データ選択を開く"));
     select_->setObjectName("selectData");
-    select_->setAutoDefault(false);
+    // Enter on the focused button presses it, not Next.
+    select_->setAutoDefault(true);
     connect(select_, &QPushButton::clicked, this, &WizardWindow::OnSelectData);
     auto* row = new QHBoxLayout;
     row->addWidget(select_);
@@ -162,6 +176,7 @@ QWidget* WizardWindow::MakePage3() {
     auto* periodLayout = new QHBoxLayout(period);
     panel_ = new TxKikanPanel16;
     panel_->setObjectName("periodPanel");
+    panel_->setFixedSize(248, 22);
     panel_->SetStartFixed(true);
     periodLayout->addWidget(panel_);
     periodLayout->addStretch();
@@ -202,7 +217,7 @@ QWidget* WizardWindow::MakePage4() {
     file_->setObjectName("linkFile");
     browse_ = new QPushButton(QStringLiteral("参照"));
     browse_->setObjectName("browse");
-    browse_->setAutoDefault(false);
+    browse_->setAutoDefault(true);
     connect(browse_, &QPushButton::clicked, this, &WizardWindow::OnBrowse);
     row->addWidget(file_, 1);
     row->addWidget(browse_);
@@ -225,7 +240,8 @@ QWidget* WizardWindow::MakePage5() {
     summary_->setLineWrapMode(QPlainTextEdit::NoWrap);
     QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     // The summary lines up its colons: a fixed-pitch Japanese face.
-    fixed.setFamilies({QStringLiteral("IPAGothic"), fixed.family()});
+    const QString japanese = JapaneseFixedFamily();
+    if (!japanese.isEmpty()) fixed.setFamilies({japanese, fixed.family()});
     summary_->setFont(fixed);
     layout->addWidget(summary_, 1);
     return page;
@@ -236,7 +252,8 @@ QString WizardWindow::currentPage() const {
 }
 
 bool WizardWindow::Logon() {
-    TLogonBox box(this);
+    // The application title is the window's caption.
+    TLogonBox box(road_.exporter().title, this);
     const bool loggedOn = box.exec() == QDialog::Accepted;
     if (!loggedOn || !road_.AfterLogon()) {
         // Without the operator's settings the run cannot go on: a failure.
@@ -353,6 +370,16 @@ void WizardWindow::OnCancel() {
     road_.Cancel();
     closing_ = true;
     close();
+}
+
+void WizardWindow::keyPressEvent(QKeyEvent* event) {
+    // The dialogs above close on the press of Esc; while it is held, its
+    // repeats come here and are not a request to end the run.
+    if (event->key() == Qt::Key_Escape && event->isAutoRepeat()) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void WizardWindow::reject() {

@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "app/LinkRoad.h"
+#include "app/gui/AppTitle.h"
 #include "app/gui/RunEnd.h"
 #include "app/gui/UiSetup.h"
 #include "app/gui/WizardWindow.h"
@@ -67,13 +68,15 @@ int main(int argc, char** argv) {
     rendo::TLinkRoad road(rendo::platform::ProgramFilePath());
     const rendo::ClosingAtExit closingAtExit(road);
     try {
-        QApplication::setApplicationDisplayName(QStringLiteral("連動ﾃﾞｰﾀの作成"));
+        rendo::ShowStartingTitle();
         if (road.Start(args)) {
+            rendo::ShowExporterTitle(road);
             rendo::WizardWindow window(road);
             shown = &window;
             if (rendo::platform::CancelRequested()) {
                 road.Cancel();
             } else {
+                rendo::ApplyApplicationTitle(&window);
                 window.show();
                 if (window.Logon()) qapp.exec();
             }

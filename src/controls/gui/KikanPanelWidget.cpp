@@ -2,9 +2,12 @@
 
 #include <qdrawutil.h>
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+
+#include <algorithm>
 
 namespace rendo {
 
@@ -52,6 +55,27 @@ PanelKey KeyOf(int key) {
 bool ShiftAlone(const QKeyEvent* event) {
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
     return mods == Qt::ShiftModifier && QApplication::mouseButtons() == Qt::NoButton;
+}
+
+// A label keeps a clear pixel on each side of its cell, the border line
+// included; one too wide for that ("10" in a narrow cell) is drawn narrower
+// rather than over the borders.
+void DrawLabel(QPainter& p, const QRect& cell, const QString& label) {
+    if (label.isEmpty()) return;
+    const QRect room = cell.adjusted(1, 0, -2, 0);
+    const QFontMetricsF metrics(p.font());
+    const qreal ink =
+        std::max(metrics.horizontalAdvance(label), metrics.tightBoundingRect(label).width());
+    const qreal fit = room.width() - 1;
+    if (ink <= fit || fit <= 0) {
+        p.drawText(room, Qt::AlignCenter, label);
+        return;
+    }
+    p.save();
+    p.translate(room.left() + room.width() / 2.0, 0);
+    p.scale(fit / ink, 1);
+    p.drawText(QRectF(-ink / 2, room.top(), ink, room.height()), Qt::AlignCenter, label);
+    p.restore();
 }
 
 }  // namespace
@@ -163,7 +187,7 @@ void KikanPanelWidget::paintEvent(QPaintEvent*) {
         p.setPen(pal.color(QPalette::Mid));
         p.drawLine(cellRect.topRight(), cellRect.bottomRight());
         p.setPen(text);
-        p.drawText(cellRect, Qt::AlignCenter, QString::fromUtf8(cell.label.c_str()));
+        DrawLabel(p, cellRect, QString::fromUtf8(cell.label.c_str()));
     }
 }
 

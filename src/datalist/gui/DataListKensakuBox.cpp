@@ -10,6 +10,7 @@
 
 #include <memory>
 
+#include "controls/gui/Hint.h"
 #include "datalist/gui/DialogParts.h"
 
 namespace rendo {
@@ -25,7 +26,7 @@ QComboBox* DropDown(QWidget* parent, const char* name, const std::vector<std::st
     auto* box = new QComboBox(parent);
     box->setObjectName(name);
     for (const std::string& item : items) box->addItem(Q(item));
-    box->setToolTip(Q(hint));
+    SetHint(box, Q(hint));
     box->setMinimumWidth(240);
     return box;
 }
@@ -51,7 +52,7 @@ void TDataListKensakuBox::BuildWindow() {
     code_ = new QLineEdit(this);
     code_->setObjectName("code");
     code_->setMaxLength(kKensakuCodeChars);
-    code_->setToolTip(Q(kKensakuCodeHint));
+    SetHint(code_, Q(kKensakuCodeHint));
     SetInputMethodOff(code_);
     form->addRow(Q("コード:"), code_);
 
@@ -59,7 +60,7 @@ void TDataListKensakuBox::BuildWindow() {
     name_->setObjectName("name");
     name_->setMaxLength(kKensakuNameChars);
     name_->setAttribute(Qt::WA_InputMethodEnabled, true);
-    name_->setToolTip(Q(kKensakuNameHint));
+    SetHint(name_, Q(kKensakuNameHint));
     name_->setMinimumWidth(320);
     form->addRow(Q("データリスト名:"), name_);
 
@@ -70,13 +71,13 @@ void TDataListKensakuBox::BuildWindow() {
 
     inUse_ = new QCheckBox(Q(kKensakuInUseText), this);
     inUse_->setObjectName("inUse");
-    inUse_->setToolTip(Q(kKensakuInUseHint));
+    SetHint(inUse_, Q(kKensakuInUseHint));
     form->addRow(QString(), inUse_);
     layout->addLayout(form);
 
     layout->addLayout(OkCancelRow(
         this, ok_, [this] { OkClicked(); }, [this] { reject(); }));
-    ok_->setToolTip(Q(kKensakuOkHint));
+    SetHint(ok_, Q(kKensakuOkHint));
     AddHintArea(*this, layout, 2);
 }
 

@@ -10,6 +10,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "controls/gui/Hint.h"
 #include "datalist/gui/DialogParts.h"
 #include "platform/StoredPath.h"
 #include "text/Sjis.h"
@@ -48,7 +49,7 @@ std::optional<std::string> AskPlaceName(QWidget* parent, const PlaceNameInput& i
     auto* edit = new QLineEdit(FromSjis(input.text), &ask);
     edit->setObjectName("name");
     edit->setMaxLength(20);
-    edit->setToolTip(Q(input.hint));
+    SetHint(edit, Q(input.hint));
     layout->addWidget(edit);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &ask);
     buttons->button(QDialogButtonBox::Cancel)->setText(Q("ｷｬﾝｾﾙ"));
@@ -76,7 +77,7 @@ TDataPlaceBox::TDataPlaceBox(QWidget* parent) : TBSDI(parent) {
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->verticalHeader()->hide();
     grid_->verticalHeader()->setDefaultSectionSize(20);
-    grid_->setToolTip(Q(kGridHint));
+    SetHint(grid_, Q(kGridHint));
     grid_->setMinimumSize(40 + 230 + 230 + 24, 300);
     connect(grid_, &QTableWidget::currentCellChanged, this, [this](int row) {
         controller_.SetCurrent(row);
@@ -94,11 +95,11 @@ TDataPlaceBox::TDataPlaceBox(QWidget* parent) : TBSDI(parent) {
     side->addWidget(down_);
     side->addStretch();
     auto* close = Button(Q("閉じる"), this, "close");
-    close->setToolTip(Q("内容を保存して画面を閉じます。"));
+    SetHint(close, Q("内容を保存して画面を閉じます。"));
     connect(close, &QPushButton::clicked, this,
             [this] { done(static_cast<int>(PlaceDialogResult::Closed)); });
     auto* cancel = Button(Q("キャンセル"), this, "cancel");
-    cancel->setToolTip(Q("画面を閉じます。"));
+    SetHint(cancel, Q("画面を閉じます。"));
     connect(cancel, &QPushButton::clicked, this,
             [this] { done(static_cast<int>(PlaceDialogResult::Cancelled)); });
     side->addWidget(close);

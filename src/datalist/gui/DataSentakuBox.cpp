@@ -14,6 +14,8 @@
 
 #include "controls/NamedDialog.h"
 #include "controls/gui/DialogOwner.h"
+#include "controls/gui/FitToScreen.h"
+#include "controls/gui/Hint.h"
 #include "datalist/gui/DataSentakuModel.h"
 #include "datalist/gui/DataSentakuPlaceUi.h"
 #include "datalist/gui/DataSentakuSharedUi.h"
@@ -36,6 +38,13 @@ QString Q(const char* utf8) {
 // Buttons never take Enter from the grid.
 QPushButton* Button(const QString& text, QWidget* parent, bool enabled) {
     QPushButton* b = KeyButton(text, parent);
+    b->setEnabled(enabled);
+    return b;
+}
+
+// The buttons above the grid: Tab and their mnemonic reach them.
+QPushButton* ReachableButton(const QString& text, QWidget* parent, bool enabled) {
+    QPushButton* b = TabButton(text, parent);
     b->setEnabled(enabled);
     return b;
 }
@@ -76,8 +85,8 @@ void TDataSentakuBox::BuildWindow() {
     sharedButtons_ = new QWidget(this);
     auto* shared = new QHBoxLayout(sharedButtons_);
     shared->setContentsMargins(0, 0, 0, 0);
-    auto* sharedFetch = Button(Q("共有取得"), sharedButtons_, false);
-    auto* sharedStore = Button(Q("共有保管"), sharedButtons_, false);
+    auto* sharedFetch = ReachableButton(Q("共有取得(&G)"), sharedButtons_, false);
+    auto* sharedStore = ReachableButton(Q("共有保管(&K)"), sharedButtons_, false);
     shared->addWidget(sharedFetch);
     shared->addWidget(sharedStore);
     top->addWidget(sharedButtons_);
@@ -85,22 +94,28 @@ void TDataSentakuBox::BuildWindow() {
     placePanel_ = new QWidget(this);
     auto* place = new QHBoxLayout(placePanel_);
     place->setContentsMargins(0, 0, 0, 0);
-    place->addWidget(new QLabel(Q("データの場所:"), placePanel_));
+    auto* placeLabel = new QLabel(Q("データの場所(&P):"), placePanel_);
+    place->addWidget(placeLabel);
     auto* places = new QComboBox(placePanel_);
     places->setEnabled(false);
+    placeLabel->setBuddy(places);
     place->addWidget(places);
-    auto* placeSettings = Button(Q("設定"), placePanel_, false);
+    auto* placeSettings = ReachableButton(Q("設定(&S)"), placePanel_, false);
     place->addWidget(placeSettings);
     top->addWidget(placePanel_);
 
     top->addStretch();
-    top->addWidget(Button(Q("検索解除"), this, false));
-    top->addWidget(Button(Q("検索"), this, false));
-    auto* info = Button(Q("情報"), this, true);
+    auto* clearSearch = Button(Q("検索解除"), this, false);
+    clearSearch->setObjectName("clearSearch");
+    top->addWidget(clearSearch);
+    auto* search = Button(Q("検索"), this, false);
+    search->setObjectName("search");
+    top->addWidget(search);
+    auto* info = ReachableButton(Q("情報(&I)"), this, true);
     info->setObjectName("info");
     connect(info, &QPushButton::clicked, this, [this] { ShowDetails(); });
     top->addWidget(info);
-    refresh_ = Button(Q("更新"), this, true);
+    refresh_ = ReachableButton(Q("更新(&R)"), this, true);
     refresh_->setObjectName("refresh");
     connect(refresh_, &QPushButton::clicked, this, [this] { RefreshList(); });
     top->addWidget(refresh_);
@@ -118,7 +133,8 @@ void TDataSentakuBox::BuildWindow() {
     grid_->setObjectName("grid");
     grid_->setModel(model_);
     SetUpListGrid(grid_, this);
-    grid_->setToolTip(Q(kSentakuGridHint));
+    ElideInTheMiddle(grid_, static_cast<int>(SentakuColumn::Folder));
+    SetHint(grid_, Q(kSentakuGridHint));
     ApplyGridColors(grid_, 0);
     connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int column) { HeaderClicked(column); });
@@ -142,9 +158,10 @@ void TDataSentakuBox::BuildWindow() {
     grid_->setMinimumSize(width + 24, 360);
     layout->addWidget(grid_, 1);
 
-    autoShare_ = new QCheckBox(Q(kSentakuAutoShareText), this);
+    autoShare_ = new QCheckBox(Q(kSentakuAutoShareText) + Q("(&A)"), this);
     autoShare_->setObjectName("autoShare");
-    autoShare_->setFocusPolicy(Qt::NoFocus);
+    // Tab and Alt+A reach it; a click leaves the focus on the grid.
+    autoShare_->setFocusPolicy(Qt::TabFocus);
     connect(autoShare_, &QCheckBox::toggled, this,
             [this](bool on) { controller_.SetAutoShare(on); });
     layout->addWidget(autoShare_);
@@ -152,6 +169,7 @@ void TDataSentakuBox::BuildWindow() {
     hint_ = AddHintArea(*this, layout);
     // One line: the columns, not the hint, set the dialog's width.
     hint_->setWordWrap(false);
+    hint_->setSizePolicy(QSizePolicy::Ignored, hint_->sizePolicy().verticalPolicy());
     hint_->setText(Q(kSentakuGridHint));
 
     auto* keys = new QHBoxLayout;
@@ -223,11 +241,19 @@ void TDataSentakuBox::showEvent(QShowEvent* event) {
 
 void TDataSentakuBox::FormShow() {
     ApplyColumnWidths();
+    FitToScreen(this);
     PlaceWindow(kPlaceOnScreen);
 }
 
 void TDataSentakuBox::SelectCurrent() {
-    switch (controller_.Select()) {
+    // The code typed just before decides the row, not its timer.
+    searchTimer_.stop();
+    const int before = controller_.Current();
+    const SentakuSelectResult result = controller_.Select();
+    searchBox_->clear();
+    searchBox_->hide();
+    if (controller_.Current() != before) ShowCurrent(0);
+    switch (result) {
         case SentakuSelectResult::Chosen:
             done(static_cast<int>(SentakuDialogResult::Chosen));
             return;
@@ -237,6 +263,7 @@ void TDataSentakuBox::SelectCurrent() {
         case SentakuSelectResult::NoRow:
         case SentakuSelectResult::Refused:
         case SentakuSelectResult::Blank:
+        case SentakuSelectResult::NoMatch:
             return;
     }
 }
@@ -260,8 +287,12 @@ void TDataSentakuBox::keyPressEvent(QKeyEvent* event) {
         SelectCurrent();
         return;
     }
-    // F1 to F8 are blank; Enter belongs to the grid, never to a button.
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) return;
+    // F1 to F8 are blank; Enter belongs to the grid, or presses the button
+    // the operator moved to.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        PressFocusedButton(this);
+        return;
+    }
     TBSDI::keyPressEvent(event);
 }
 

@@ -16,6 +16,24 @@ QString Q(const std::string& utf8) {
     return QString::fromStdString(utf8);
 }
 
+// The desktop's lock icons when its theme has them.
+QVariant MarkIcon(SentakuMark mark) {
+    QStyle* style = QApplication::style();
+    switch (mark) {
+        case SentakuMark::Locked:
+            return QIcon::fromTheme(QStringLiteral("object-locked"),
+                                    style->standardIcon(QStyle::SP_DialogNoButton));
+        case SentakuMark::Unlocked:
+            return QIcon::fromTheme(QStringLiteral("object-unlocked"),
+                                    style->standardIcon(QStyle::SP_DialogYesButton));
+        case SentakuMark::OnServer:
+            return style->standardIcon(QStyle::SP_DriveNetIcon);
+        case SentakuMark::None:
+            break;
+    }
+    return {};
+}
+
 }  // namespace
 
 DataSentakuModel::DataSentakuModel(TDataSentakuController& controller, QObject* parent)
@@ -38,18 +56,13 @@ QVariant DataSentakuModel::data(const QModelIndex& index, int role) const {
             if (column == SentakuColumn::Mark) return {};
             return Q(controller_.Cells(index.row())[index.column()]);
         }
-        case Qt::DecorationRole: {
+        case Qt::DecorationRole:
             if (column != SentakuColumn::Mark) return {};
-            const std::string mark = controller_.Cells(index.row())[index.column()];
-            if (mark.empty()) return {};
-            QStyle* style = QApplication::style();
-            return style->standardIcon(controller_.ConnectionMode() == 1 ? QStyle::SP_DialogNoButton
-                                                                         : QStyle::SP_DriveNetIcon);
+            return MarkIcon(controller_.Mark(index.row()));
+        case Qt::ToolTipRole: {
+            const std::string tip = controller_.CellTip(index.row(), column);
+            return tip.empty() ? QVariant() : QVariant(Q(tip));
         }
-        case Qt::ToolTipRole:
-            if (column == SentakuColumn::Mark)
-                return Q(controller_.Cells(index.row())[index.column()]);
-            return {};
         case Qt::TextAlignmentRole:
             if (column == SentakuColumn::No || column == SentakuColumn::Nendo)
                 return QVariant(Qt::AlignRight | Qt::AlignVCenter);

@@ -10,10 +10,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStyle>
 #include <QVBoxLayout>
 #include <memory>
 
+#include "controls/gui/FitToScreen.h"
+#include "controls/gui/Hint.h"
 #include "datalist/gui/DialogParts.h"
 
 namespace rendo {
@@ -49,7 +52,19 @@ TDataSyosaiInfoBox::~TDataSyosaiInfoBox() = default;
 void TDataSyosaiInfoBox::BuildWindow() {
     auto* layout = new QVBoxLayout(this);
 
-    auto* kanri = new QGroupBox(Q("管理情報"), this);
+    // The facts scroll when the screen is too low for them (FitToScreen);
+    // OK, the hint and the keys stay in sight below.
+    auto* fields = new QScrollArea(this);
+    fields->setObjectName("fields");
+    fields->setFrameShape(QFrame::NoFrame);
+    fields->setWidgetResizable(true);
+    fields->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    fields->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* facts = new QWidget(fields);
+    auto* factsLayout = new QVBoxLayout(facts);
+    factsLayout->setContentsMargins(0, 0, 0, 0);
+
+    auto* kanri = new QGroupBox(Q("管理情報"), facts);
     auto* kanriForm = new QFormLayout(kanri);
     status_ = Value(kanri, "status");
     kanriForm->addRow(Q("データの状態:"), status_);
@@ -58,11 +73,11 @@ void TDataSyosaiInfoBox::BuildWindow() {
     clear_ = new QCheckBox(Q(kSyosaiClearText), kanri);
     clear_->setObjectName("clearStatus");
     clear_->setStyleSheet("color: rgb(255, 0, 0);");
-    clear_->setToolTip(Q(kSyosaiClearHint));
+    SetHint(clear_, Q(kSyosaiClearHint));
     kanriForm->addRow(QString(), clear_);
     lock_ = new QCheckBox(Q(kSyosaiLockText), kanri);
     lock_->setObjectName("updateLock");
-    lock_->setToolTip(Q(kSyosaiLockHint));
+    SetHint(lock_, Q(kSyosaiLockHint));
     kanriForm->addRow(Q("データの更新:"), lock_);
     notice_ = new QWidget(kanri);
     notice_->setObjectName("notice");
@@ -75,9 +90,9 @@ void TDataSyosaiInfoBox::BuildWindow() {
     noticeText->setStyleSheet("color: rgb(0, 0, 255); font-weight: bold;");
     noticeRow->addWidget(noticeText, 1);
     kanriForm->addRow(notice_);
-    layout->addWidget(kanri);
+    factsLayout->addWidget(kanri);
 
-    auto* kihon = new QGroupBox(Q("基本情報"), this);
+    auto* kihon = new QGroupBox(Q("基本情報"), facts);
     auto* kihonForm = new QFormLayout(kihon);
     code_ = Value(kihon, "code");
     kihonForm->addRow(Q("コード:"), code_);
@@ -106,7 +121,9 @@ void TDataSyosaiInfoBox::BuildWindow() {
     kihonForm->addRow(Q("本支店管理:"), siten_);
     siwake_ = Value(kihon, "siwake");
     kihonForm->addRow(Q("仕訳件数:"), siwake_);
-    layout->addWidget(kihon);
+    factsLayout->addWidget(kihon);
+    fields->setWidget(facts);
+    layout->addWidget(fields, 1);
 
     layout->addLayout(OkCancelRow(
         this, ok_, [this] { OkClicked(); }, [this] { reject(); }));
@@ -132,7 +149,7 @@ void TDataSyosaiInfoBox::Load(const SyosaiParams& params) {
 void TDataSyosaiInfoBox::Fill() {
     status_->setText(Q(details_.StatusText()));
     folder_->setText(Q(details_.FolderText()));
-    folder_->setToolTip(Q(details_.FolderHint()));
+    SetHint(folder_, Q(details_.FolderHint()));
     clear_->setVisible(details_.ClearOffered());
     notice_->setVisible(details_.RestrictionNoticeShown());
     code_->setText(Q(details_.Code()));
@@ -147,7 +164,7 @@ void TDataSyosaiInfoBox::Fill() {
     siwake_->setText(Q(details_.Siwake()));
     const bool readOnly = details_.NameReadOnly();
     name_->setEnabled(!readOnly);
-    name_->setToolTip(Q(details_.NameHint()));
+    SetHint(name_, Q(details_.NameHint()));
     // Read-only, it still looks like a field, not like greyed text.
     name_->setStyleSheet(readOnly ? "QLineEdit { background: palette(window); }" : QString());
     ok_->setVisible(details_.OkShown());
@@ -161,6 +178,7 @@ void TDataSyosaiInfoBox::ShowRebuildKey() {
 }
 
 void TDataSyosaiInfoBox::FormShow() {
+    FitToScreen(this);
     PlaceWindow(2);
     if (name_->isEnabled()) name_->setFocus();
 }

@@ -4,11 +4,27 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTableView>
 
 #include "db/gui/TBSDI.h"
 
 namespace rendo {
+
+namespace {
+
+class MiddleElision : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->textElideMode = Qt::ElideMiddle;
+    }
+};
+
+}  // namespace
 
 QPushButton* KeyButton(const QString& text, QWidget* parent) {
     auto* b = new QPushButton(text, parent);
@@ -16,6 +32,19 @@ QPushButton* KeyButton(const QString& text, QWidget* parent) {
     b->setDefault(false);
     b->setFocusPolicy(Qt::NoFocus);
     return b;
+}
+
+QPushButton* TabButton(const QString& text, QWidget* parent) {
+    QPushButton* b = KeyButton(text, parent);
+    b->setFocusPolicy(Qt::TabFocus);
+    return b;
+}
+
+bool PressFocusedButton(QWidget* window) {
+    auto* button = qobject_cast<QPushButton*>(window->focusWidget());
+    if (!button || !button->isEnabled() || !button->isVisible()) return false;
+    button->click();
+    return true;
 }
 
 std::vector<QPushButton*> AddFunctionKeys(QHBoxLayout* row, QWidget* parent, int count) {
@@ -42,6 +71,10 @@ void SetUpListGrid(QTableView* grid, QObject* keyFilter) {
     grid->horizontalHeader()->setHighlightSections(false);
     grid->horizontalHeader()->setStretchLastSection(false);
     grid->installEventFilter(keyFilter);
+}
+
+void ElideInTheMiddle(QTableView* grid, int column) {
+    grid->setItemDelegateForColumn(column, new MiddleElision(grid));
 }
 
 QHBoxLayout* OkCancelRow(QWidget* parent, QPushButton*& ok, const std::function<void()>& onOk,

@@ -22,6 +22,13 @@ class TBSDI;
 // A button that never takes the focus nor answers Enter.
 QPushButton* KeyButton(const QString& text, QWidget* parent);
 
+// A button the operator reaches by Tab or by its mnemonic (text with "&");
+// a mouse click leaves the focus where it was.
+QPushButton* TabButton(const QString& text, QWidget* parent);
+
+// Enter on a focused button presses it, as Space does. True when it did.
+bool PressFocusedButton(QWidget* window);
+
 // count blank function keys (F1 first, named key1...) added to row; they stay
 // disabled until they are given a caption.
 std::vector<QPushButton*> AddFunctionKeys(QHBoxLayout* row, QWidget* parent, int count);
@@ -30,6 +37,10 @@ std::vector<QPushButton*> AddFunctionKeys(QHBoxLayout* row, QWidget* parent, int
 // rows 20 pixels high without a row header, sortable by a header click. Its
 // keys go through keyFilter first.
 void SetUpListGrid(QTableView* grid, QObject* keyFilter);
+
+// Long texts of column are cut in the middle ("/home/…/data/0004"): the
+// ends of a path tell rows apart.
+void ElideInTheMiddle(QTableView* grid, int column);
 
 // OK (named ok) and キャンセル (named cancel) at the right of a row.
 QHBoxLayout* OkCancelRow(QWidget* parent, QPushButton*& ok, const std::function<void()>& onOk,

@@ -17,6 +17,8 @@
 #include <memory>
 
 #include "controls/Message.h"
+#include "controls/gui/FitToScreen.h"
+#include "controls/gui/Hint.h"
 #include "datalist/gui/DataListKensakuBox.h"
 #include "datalist/gui/DataSyosaiInfoBox.h"
 #include "datalist/gui/DialogParts.h"
@@ -59,7 +61,10 @@ QVariant ServerSentakuModel::data(const QModelIndex& index, int role) const {
             return QApplication::style()->standardIcon(
                 controller_.TakenOut(index.row()) ? QStyle::SP_DriveNetIcon : QStyle::SP_DirIcon);
         case Qt::ToolTipRole:
-            return share ? Q(controller_.Cells(index.row())[index.column()]) : QVariant();
+            // The folder cell may be cut in the middle: its tip is whole.
+            if (share || index.column() == static_cast<int>(ServerColumn::Folder))
+                return Q(controller_.Cells(index.row())[index.column()]);
+            return {};
         case Qt::TextAlignmentRole:
             if (index.column() == 0 || index.column() == 3)
                 return QVariant(Qt::AlignRight | Qt::AlignVCenter);
@@ -96,28 +101,31 @@ TServerSentakuBox::~TServerSentakuBox() = default;
 void TServerSentakuBox::BuildWindow() {
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
-    top->addWidget(new QLabel(QString::fromUtf8("共有ドライブ:"), this));
+    auto* drivesLabel = new QLabel(QString::fromUtf8("共有ドライブ(&D):"), this);
+    top->addWidget(drivesLabel);
     drives_ = new QComboBox(this);
     drives_->setObjectName("drives");
     drives_->setMinimumWidth(260);
-    drives_->setFocusPolicy(Qt::NoFocus);
+    drives_->setFocusPolicy(Qt::TabFocus);
+    drivesLabel->setBuddy(drives_);
     connect(drives_, qOverload<int>(&QComboBox::activated), this, [this](int index) {
         controller_.ChooseDrive(controller_.Drives().empty() ? -1 : index);
         ShowRows();
     });
     top->addWidget(drives_);
-    auto* assign = KeyButton(QString::fromUtf8("共有割当"), this);
+    auto* assign = TabButton(QString::fromUtf8("共有割当(&M)"), this);
     assign->setObjectName("assign");
     connect(assign, &QPushButton::clicked, this, [this] { Assign(); });
     top->addWidget(assign);
     top->addStretch();
-    clearSearch_ = KeyButton(QString::fromUtf8("検索解除"), this);
+    clearSearch_ = TabButton(QString::fromUtf8("検索解除(&C)"), this);
+    clearSearch_->setObjectName("clearSearch");
     connect(clearSearch_, &QPushButton::clicked, this, [this] {
         controller_.ClearSearch();
         ShowRows();
     });
     top->addWidget(clearSearch_);
-    auto* search = KeyButton(QString::fromUtf8("検索"), this);
+    auto* search = TabButton(QString::fromUtf8("検索(&S)"), this);
     search->setObjectName("search");
     connect(search, &QPushButton::clicked, this, [this] {
         TDataKensakuRec conditions = controller_.SearchConditions();
@@ -126,11 +134,11 @@ void TServerSentakuBox::BuildWindow() {
         grid_->setFocus();
     });
     top->addWidget(search);
-    auto* info = KeyButton(QString::fromUtf8("情報"), this);
+    auto* info = TabButton(QString::fromUtf8("情報(&I)"), this);
     info->setObjectName("info");
     connect(info, &QPushButton::clicked, this, [this] { ShowDetails(); });
     top->addWidget(info);
-    refresh_ = KeyButton(QString::fromUtf8("更新"), this);
+    refresh_ = TabButton(QString::fromUtf8("更新(&R)"), this);
     refresh_->setObjectName("refresh");
     connect(refresh_, &QPushButton::clicked, this, [this] {
         if (controller_.Refresh()) ShowRows();
@@ -144,6 +152,7 @@ void TServerSentakuBox::BuildWindow() {
     grid_->setObjectName("grid");
     grid_->setModel(model_);
     SetUpListGrid(grid_, this);
+    ElideInTheMiddle(grid_, static_cast<int>(ServerColumn::Folder));
     int width = 0;
     for (int w : kWidths) width += w;
     grid_->setMinimumSize(width + 24, 300);
@@ -160,9 +169,9 @@ void TServerSentakuBox::BuildWindow() {
             });
     layout->addWidget(grid_, 1);
 
-    autoRefresh_ = new QCheckBox(QString::fromUtf8("データリストを自動更新する"), this);
+    autoRefresh_ = new QCheckBox(QString::fromUtf8("データリストを自動更新する(&A)"), this);
     autoRefresh_->setObjectName("autoRefresh");
-    autoRefresh_->setFocusPolicy(Qt::NoFocus);
+    autoRefresh_->setFocusPolicy(Qt::TabFocus);
     connect(autoRefresh_, &QCheckBox::toggled, this,
             [this](bool on) { controller_.SetAutoRefresh(on); });
     layout->addWidget(autoRefresh_);
@@ -220,9 +229,8 @@ void TServerSentakuBox::UpdateKeys() {
         keys_[i]->setEnabled(!captions[i].empty());
     }
     const std::string hint = controller_.Hint();
-    const std::size_t bar = hint.find('|');
-    grid_->setToolTip(Q(hint));
-    hint_->setText(Q(bar == std::string::npos ? hint : hint.substr(bar + 1)));
+    SetHint(grid_, Q(hint));
+    hint_->setText(SplitHint(Q(hint)).area);
 }
 
 void TServerSentakuBox::PressKey(int fn) {
@@ -305,6 +313,7 @@ void TServerSentakuBox::showEvent(QShowEvent* event) {
 }
 
 void TServerSentakuBox::FormShow() {
+    FitToScreen(this);
     PlaceWindow(kPlaceOnScreen);
 }
 
@@ -318,7 +327,10 @@ void TServerSentakuBox::keyPressEvent(QKeyEvent* event) {
         PressKey(key - Qt::Key_F1 + 1);
         return;
     }
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) return;
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        PressFocusedButton(this);
+        return;
+    }
     TBSDI::keyPressEvent(event);
 }
 
@@ -345,9 +357,11 @@ std::string AskAreaName(QWidget* parent, const std::string& proposed) {
     TBSDI::SetInputMethodOff(field);
     field->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("[^\"*,/:;<>?\\\\|\\x{0080}-\\x{10FFFF}]*")), field));
-    field->setToolTip(QString::fromUtf8(
-        "ﾌｫﾙﾀﾞ名を指定して［OK］するとﾃﾞｰﾀ領域が追加されます。|ﾌｫﾙﾀﾞ名を指定して［OK］すると"
-        "ﾃﾞｰﾀ領域が追加されます。"));
+    SetHint(
+        field,
+        QString::fromUtf8(
+            "ﾌｫﾙﾀﾞ名を指定して［OK］するとﾃﾞｰﾀ領域が追加されます。|ﾌｫﾙﾀﾞ名を指定して［OK］すると"
+            "ﾃﾞｰﾀ領域が追加されます。"));
     field->selectAll();
     layout->addWidget(field);
     auto* buttons = new QHBoxLayout;

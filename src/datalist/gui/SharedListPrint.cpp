@@ -6,6 +6,8 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 
+#include "controls/gui/FontFaces.h"
+
 namespace rendo {
 
 namespace {
@@ -19,7 +21,7 @@ void PrintSharedList(QPrinter& printer, const std::vector<ServerCells>& table) {
     QPainter painter(&printer);
     if (!painter.isActive() || table.empty()) return;
     const QRect page = painter.viewport();
-    QFont font(QStringLiteral("IPAGothic"));
+    QFont font(JapaneseFixedFamily());
     font.setPointSize(8);
     painter.setFont(font);
     const QFontMetrics metrics(painter.fontMetrics());

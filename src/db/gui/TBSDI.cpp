@@ -1,7 +1,6 @@
 #include "db/gui/TBSDI.h"
 
 #include <QApplication>
-#include <QFontDatabase>
 #include <QHeaderView>
 #include <QInputMethod>
 #include <QKeyEvent>
@@ -11,6 +10,8 @@
 #include <QTableView>
 #include <QTreeView>
 
+#include "controls/gui/AppStyle.h"
+#include "controls/gui/FontFaces.h"
 #include "db/DialogLayout.h"
 #include "db/DialogTexts.h"
 #include "db/GamenKeyValue.h"
@@ -24,9 +25,6 @@ namespace rendo {
 namespace {
 
 constexpr const char* kHintProperty = "hint";
-// Japanese fonts of this system's own installation, for operators whose
-// font is not installed here.
-constexpr const char* kFallbackFamilies[] = {"IPAPGothic", "IPAGothic"};
 
 QString ToQt(const std::string& sjis) {
     return QString::fromStdString(SjisToUtf8(sjis));
@@ -67,6 +65,7 @@ TBSDI::TBSDI(QWidget* parent)
     : QDialog(parent),
       showHints_(SysSettings().def.ShowHint != 0),
       store_(std::make_unique<TGamenKeyValue>()) {
+    InstallAppStyle();
     focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (hintTarget_ && now && isAncestorOf(now)) ShowFocusHint(now, hintTarget_);
     });
@@ -91,26 +90,22 @@ void TBSDI::ShowFocusHint(const QWidget* control, QLabel* target) {
 }
 
 bool TBSDI::FontInstalled(const QString& family) {
-    return !family.isEmpty() && QFontDatabase::families().contains(family, Qt::CaseInsensitive);
+    return !InstalledFamily(family).isEmpty();
 }
 
 QFont TBSDI::DialogFont() {
     QFont font = QApplication::font();
     const TSysSettings& s = SysSettings();
-    const QString own = ToQt(s.dialogFont.name);
-    if (s.hasDialogFont && FontInstalled(own)) {
+    const QString own = InstalledFamily(ToQt(s.dialogFont.name));
+    if (s.hasDialogFont && !own.isEmpty()) {
         font.setFamily(own);
         if (s.dialogFont.size > 0) font.setPointSize(s.dialogFont.size);
         font.setBold(s.dialogFont.bold);
         font.setItalic(s.dialogFont.italic);
         return font;
     }
-    for (const char* family : kFallbackFamilies) {
-        if (FontInstalled(family)) {
-            font.setFamily(family);
-            break;
-        }
-    }
+    const QString japanese = JapaneseFamily();
+    if (!japanese.isEmpty()) font.setFamily(japanese);
     font.setPointSize(kBaseFontSize);
     return font;
 }
@@ -197,39 +192,47 @@ void TBSDI::ScaleToDialogFont() {
     setUpdatesEnabled(true);
 }
 
+// Esc arrives here only when the focused control left it: an open
+// drop-down, an editor or the input method's conversion takes its own Esc
+// before the dialog sees it. The release is never acted on, as it still
+// arrives after such a press.
 void TBSDI::keyPressEvent(QKeyEvent* event) {
-    // Esc closes on its release, and only when pressed alone.
     if (event->key() == Qt::Key_Escape) {
         event->accept();
+        if (EscCloses(event)) reject();
         return;
     }
     QDialog::keyPressEvent(event);
 }
 
-bool TBSDI::CloseOnEscRelease(QKeyEvent* event) {
+bool TBSDI::EscCloses(const QKeyEvent* event) const {
     const Qt::KeyboardModifiers held =
         event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-    if (event->key() != Qt::Key_Escape || event->isAutoRepeat() || held != Qt::NoModifier ||
-        QApplication::mouseButtons() != Qt::NoButton) {
-        return false;
-    }
-    event->accept();
-    reject();
-    return true;
+    // A held key repeats: the first press closes this dialog, the rest must
+    // not close the one below.
+    if (event->isAutoRepeat() || held != Qt::NoModifier) return false;
+    if (QApplication::mouseButtons() != Qt::NoButton) return false;
+    return !(composingIn_ && composingIn_->hasFocus());
 }
 
-void TBSDI::keyReleaseEvent(QKeyEvent* event) {
-    if (!CloseOnEscRelease(event)) QDialog::keyReleaseEvent(event);
-}
-
-// The dialog sees its controls' keys first, as they may take the release.
+// The dialog sees its controls' events first: hints and the input method's
+// conversion.
 bool TBSDI::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
         case QEvent::ToolTip:
             if (!showHints_) return true;
             break;
-        case QEvent::KeyRelease:
-            if (isVisible() && CloseOnEscRelease(static_cast<QKeyEvent*>(event))) return true;
+        case QEvent::InputMethod: {
+            const auto* im = static_cast<QInputMethodEvent*>(event);
+            auto* control = qobject_cast<QWidget*>(watched);
+            if (!im->preeditString().isEmpty())
+                composingIn_ = control;
+            else if (composingIn_ == control)
+                composingIn_ = nullptr;
+            break;
+        }
+        case QEvent::FocusOut:
+            if (composingIn_ == watched) composingIn_ = nullptr;
             break;
         default:
             break;

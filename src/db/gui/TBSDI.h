@@ -1,5 +1,6 @@
 // The base of every secondary dialog: it draws in the operator's dialog
-// font, shows the focused control's hint in a hint area, closes on Esc,
+// font, shows the focused control's hint in a hint area, closes on an Esc
+// that no control took,
 // drops input queued before it appeared, turns the input method off when it
 // closes, reads "支店" as "施設" for medical corporations, places itself on
 // the screen and keeps per-dialog values for the operator.
@@ -10,6 +11,7 @@
 
 #include <QDialog>
 #include <QFont>
+#include <QPointer>
 #include <QString>
 
 #include <memory>
@@ -80,19 +82,21 @@ protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void keyReleaseEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 public:
     void done(int result) override;
 
 private:
-    bool CloseOnEscRelease(QKeyEvent* event);
+    bool EscCloses(const QKeyEvent* event) const;
     void RecordLayout();
     void ScaleToDialogFont();
     void FlushQueuedInput();
 
     QLabel* hintTarget_ = nullptr;
+    // The control in which the input method is converting: its Esc is the
+    // conversion's.
+    QPointer<QWidget> composingIn_;
     QMetaObject::Connection focusWatch_;
     bool keepOnClose_ = false;
     bool firstPlacement_ = true;
