@@ -92,8 +92,10 @@ void OnWindowThread(const std::function<void()>& call) {
 }
 
 void RunBusy(const std::function<void()>& step) {
+    // Only a progress window keeps the caller's windows out of the way
+    // while their thread runs events for the step.
     IProgressView* view = CurrentProgressView();
-    if (!view || t_worker) {
+    if (!view || !ProgressOpen() || t_worker) {
         step();
         return;
     }

@@ -14,9 +14,9 @@
 namespace rendo {
 
 // Runs step and returns once it is done; what it throws is thrown again
-// here. With a progress view installed it runs on a worker thread; without
-// one (the batch program, the core's tests), or from a step already on a
-// worker, it runs here as a plain call.
+// here. While a progress window is open it runs on a worker thread; without
+// one (the batch program, the core's tests without a view), or from a step
+// already on a worker, it runs here as a plain call.
 void RunBusy(const std::function<void()>& step);
 
 // Whether the calling thread is the worker of a running step.

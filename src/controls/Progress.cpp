@@ -35,6 +35,10 @@ IProgressView* CurrentProgressView() {
     return g_view;
 }
 
+bool ProgressOpen() {
+    return g_view && g_innermost;
+}
+
 ProgressAside::ProgressAside(bool error) {
     if (!g_view || !g_innermost) return;
     hidden_ = g_view;

@@ -52,6 +52,8 @@ private:
 // Installs a view and returns the previous one; nullptr shows nothing.
 IProgressView* SetProgressView(IProgressView* view);
 IProgressView* CurrentProgressView();
+// Whether a scope holds the window open (on the windows' thread).
+bool ProgressOpen();
 
 // For the life of the object, while a box waits over an open progress
 // window: the window is out of the box's way and comes back afterwards.

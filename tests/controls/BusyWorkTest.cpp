@@ -61,15 +61,20 @@ TEST(BusyWorkTest, WithAWindowTheStepRunsOffThisThreadAndItsQuestionsOnIt) {
     EXPECT_EQ(boxes.texts, Texts{"続けますか？"});
 }
 
-TEST(BusyWorkTest, WithoutAWindowTheStepRunsHere) {
+TEST(BusyWorkTest, WithoutAnOpenWindowTheStepRunsHere) {
     ThreadMessenger boxes;
-    std::thread::id stepOn;
-    RunBusy([&] {
-        stepOn = std::this_thread::get_id();
-        ShowMessage("x", MsgType::Information);
-    });
-    EXPECT_EQ(stepOn, std::this_thread::get_id());
-    EXPECT_EQ(boxes.askedOn, std::this_thread::get_id());
+    for (const bool withView : {false, true}) {
+        // A view without an open window disables nothing: no events may run.
+        std::optional<test::RecordingProgress> view;
+        if (withView) view.emplace();
+        std::thread::id stepOn;
+        RunBusy([&] {
+            stepOn = std::this_thread::get_id();
+            ShowMessage("x", MsgType::Information);
+        });
+        EXPECT_EQ(stepOn, std::this_thread::get_id()) << withView;
+        EXPECT_EQ(boxes.askedOn, std::this_thread::get_id()) << withView;
+    }
 }
 
 // The view itself fails the test when called from the worker.
@@ -94,12 +99,13 @@ TEST(BusyWorkTest, ScopesOpenedByTheStepNestInTheWindowOnThisThread) {
 
 TEST(BusyWorkTest, WhatTheStepThrowsIsThrownHereAndItsWindowIsClosed) {
     test::RecordingProgress view;
+    ProgressScope outer("c", "t");
     EXPECT_THROW(RunBusy([] {
-                     ProgressScope scope("c", "t");
+                     ProgressScope scope("内", "t");
                      throw std::runtime_error("lost");
                  }),
                  std::runtime_error);
-    EXPECT_FALSE(view.open());
+    EXPECT_EQ(view.captions().back(), "c");
     // What a window call throws reaches the step.
     test::RecordingFileChooser chooser;
     bool reached = false;
@@ -113,6 +119,7 @@ TEST(BusyWorkTest, WhatTheStepThrowsIsThrownHereAndItsWindowIsClosed) {
 
 TEST(BusyWorkTest, AStepStartedByAStepRunsOnTheSameWorker) {
     test::RecordingProgress view;
+    ProgressScope scope("c", "t");
     std::thread::id outerOn;
     std::thread::id innerOn;
     RunBusy([&] {
