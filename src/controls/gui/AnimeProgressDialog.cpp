@@ -98,6 +98,22 @@ private:
     TxAnimeProgressDialog& view_;
 };
 
+namespace {
+// Right after a dialog has closed the window system may not have activated
+// the window below yet; when it is the only one shown, it is the owner.
+QWidget* OnlyWindow(const QWidget* self) {
+    QWidget* only = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w == self || !w->isVisible() || w->windowType() == Qt::ToolTip ||
+            w->windowType() == Qt::Popup)
+            continue;
+        if (only) return nullptr;
+        only = w;
+    }
+    return only;
+}
+}  // namespace
+
 // Wake() posts here, from any thread, to end a wait for events.
 class WakeTarget : public QObject {
 public:
@@ -156,6 +172,7 @@ void TxAnimeProgressDialog::Show(const ProgressLook& look) {
         Build();
         cancelRequested_ = false;
         parent_ = owner_ ? owner_.data() : DialogOwner();
+        if (!parent_) parent_ = OnlyWindow(window_.get());
         if (parent_) parent_ = parent_->window();
     }
     window_->setWindowTitle(QString::fromStdString(look.caption));
