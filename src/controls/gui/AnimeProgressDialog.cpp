@@ -184,7 +184,11 @@ void TxAnimeProgressDialog::Show(const ProgressLook& look) {
     if (fresh) {
         const bool overParent = parent_ && parent_->isVisible() && !parent_->geometry().isEmpty();
         if (overParent) {
-            window_->move(parent_->geometry().center() - window_->rect().center());
+            // move() places the frame: the window system's title bar is
+            // taken to be as high as the parent's, so that the two client
+            // areas share their centre.
+            const QPoint frame = parent_->geometry().topLeft() - parent_->frameGeometry().topLeft();
+            window_->move(parent_->geometry().center() - window_->rect().center() - frame);
             window_->winId();
             if (parent_->windowHandle())
                 window_->windowHandle()->setTransientParent(parent_->windowHandle());
