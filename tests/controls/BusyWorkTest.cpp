@@ -14,7 +14,6 @@
 #include "controls/Message.h"
 #include "controls/Progress.h"
 #include "support/RecordingUi.h"
-#include "support/TestSupport.h"
 
 namespace rendo {
 namespace {
