@@ -3,6 +3,7 @@
 #include <map>
 #include <utility>
 
+#include "controls/BusyWork.h"
 #include "controls/Message.h"
 
 namespace rendo {
@@ -43,6 +44,9 @@ void UnregisterNamedDialog(const std::string& name) {
 }
 
 int NamedDialogLauncher(const std::string& name, bool modal, const std::string& params) {
+    // A dialog is a window: made and run on the windows' thread.
+    if (OnBusyWorker())
+        return OnWindowThreadResult([&] { return NamedDialogLauncher(name, modal, params); });
     if (name.empty() || g_busy) return -1;
     const auto it = Registry().find(name);
     std::unique_ptr<INamedDialog> dialog = it == Registry().end() ? nullptr : it->second();
