@@ -203,7 +203,7 @@ TEST_F(ProgressPaintDesktopTest, TheConnectingWindowShowsItsTextWhileTheServerIs
         if (seen.save(QString::fromStdString(picture.string())))
             std::printf("[ picture  ] %s\n", picture.c_str());
     }
-    EXPECT_EQ(wizard.End(), 1) << wizard.Log();
+    EXPECT_EQ(wizard.End(), 1) << Shown() << "\n" << wizard.Log();
 }
 
 }  // namespace

@@ -16,8 +16,6 @@
 namespace rendo::desktop {
 namespace {
 
-using QuestionStackingDesktopTest = DesktopTest;
-
 std::string Describe(const std::vector<Window>& order) {
     std::string text = "stacking, bottom first:";
     for (const Window w : order) text += "\n  " + std::to_string(w) + " " + Title(w);
@@ -25,30 +23,48 @@ std::string Describe(const std::vector<Window>& order) {
 }
 
 // Operator 20 has no right to the short-year data set (0003): the wizard
-// asks whether to choose another one.
-TEST_F(QuestionStackingDesktopTest, TheQuestionOnADataSetWithoutTheRightIsOnTop) {
-    test::TempDir root;
-    test::CopyDemoBooks(root.path());
-    WizardProgram wizard(root.path());
-    wizard.Start();
-    ASSERT_TRUE(wizard.LogOn("20", "Tanto20")) << wizard.Log();
-    ASSERT_TRUE(wizard.OpenSelectionAt("0003")) << wizard.Log();
-    Keys("Return");
-    const Window question = WaitForWindow("^確認");
-    ASSERT_NE(question, 0u) << "no question came\n" << wizard.Log();
-    // Whatever the window manager does with a new window is done once it
-    // has the focus or has been left without it.
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+// asks whether to choose another one while the connecting window stands.
+class QuestionStackingDesktopTest : public DesktopTest {
+protected:
+    void SetUp() override {
+        DesktopTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        test::CopyDemoBooks(root_.path());
+        wizard_.Start();
+        ASSERT_TRUE(wizard_.LogOn("20", "Tanto20")) << wizard_.Log();
+        ASSERT_TRUE(wizard_.OpenSelectionAt("0003")) << wizard_.Log();
+        Keys("Return");
+        question_ = WaitForWindow("^確認");
+        ASSERT_NE(question_, 0u) << "no question came\n" << Shown() << "\n" << wizard_.Log();
+        // Whatever the window manager does with a new window is done once it
+        // has the focus or has been left without it.
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    }
 
+    test::TempDir root_;
+    WizardProgram wizard_{root_.path()};
+    Window question_ = 0;
+};
+
+TEST_F(QuestionStackingDesktopTest, TheQuestionOnADataSetWithoutTheRightIsOnTop) {
     const std::vector<Window> order = Stacking();
-    const auto at = std::find(order.begin(), order.end(), question);
+    const auto at = std::find(order.begin(), order.end(), question_);
     ASSERT_NE(at, order.end()) << Describe(order);
     EXPECT_EQ(at + 1, order.end()) << "the question is not on top\n" << Describe(order);
     for (const Window progress : Windows("^接続中")) {
         const auto under = std::find(order.begin(), order.end(), progress);
         EXPECT_LT(under, at) << "the question is under the connecting window\n" << Describe(order);
     }
-    EXPECT_EQ(wizard.End(), 1) << wizard.Log();
+    // キャンセル gives the selection up; the run is then ended from outside.
+    X("xdotool windowactivate --sync " + std::to_string(question_));
+    Keys("Escape");
+    EXPECT_EQ(wizard_.End(), 1) << Shown() << "\n" << wizard_.Log();
+}
+
+// A signal (a logout, a kill) while the question is open closes the box and
+// ends the run as cancelled.
+TEST_F(QuestionStackingDesktopTest, ASignalOverTheQuestionEndsTheRun) {
+    EXPECT_EQ(wizard_.End(), 1) << "the program did not end\n" << Shown() << "\n" << wizard_.Log();
 }
 
 }  // namespace
