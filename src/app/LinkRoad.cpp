@@ -4,6 +4,7 @@
 #include "app/LinkTarget.h"
 #include "app/LogonSession.h"
 #include "app/StartupController.h"
+#include "controls/BusyWork.h"
 #include "controls/FileFailure.h"
 #include "controls/Message.h"
 #include "controls/NamedDialog.h"
@@ -184,7 +185,7 @@ SelectionOutcome TLinkRoad::OpenSelected() {
     DataSetOpen r;
     {
         ProgressScope progress("接続中", "会計データに接続中です…");
-        r = OpenDataSet(&open_);
+        RunBusy([this, &r] { r = OpenDataSet(&open_); });
     }
     if (r == DataSetOpen::Accepted) return SelectionOutcome::Accepted;
     // The data set goes back to its server before it is let go of.
@@ -297,7 +298,7 @@ ExportResult TLinkRoad::Finish() {
     }
     {
         ProgressScope progress("連動データの作成中", "連動データの作成中です…");
-        r = RunExport(exporter(), &written_);
+        RunBusy([this, &r] { r = RunExport(exporter(), &written_); });
     }
     if (r == ExportResult::Created) {
         created_ = true;

@@ -2,6 +2,9 @@
 
 #include <utility>
 
+#include "controls/BusyWork.h"
+#include "controls/Progress.h"
+
 namespace rendo {
 namespace {
 IFileChooser* g_chooser = nullptr;
@@ -42,8 +45,11 @@ std::vector<FileFilterEntry> SplitFileFilter(const std::string& filter) {
 }
 
 std::optional<std::string> ChooseSaveFile(const FileChooserRequest& request) {
-    if (!g_chooser) return std::nullopt;
-    return g_chooser->ChooseSaveFile(request);
+    return OnWindowThreadResult([&request]() -> std::optional<std::string> {
+        if (!g_chooser) return std::nullopt;
+        const ProgressAside aside;
+        return g_chooser->ChooseSaveFile(request);
+    });
 }
 
 }  // namespace rendo

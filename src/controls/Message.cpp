@@ -3,6 +3,9 @@
 #include <atomic>
 #include <cstdio>
 
+#include "controls/BusyWork.h"
+#include "controls/Progress.h"
+
 namespace rendo {
 namespace {
 
@@ -42,7 +45,12 @@ int ShowMessage(const std::string& text, MsgType type, unsigned buttons) {
 
 MessageReply ShowMessage(const Message& message) {
     if (message.type == MsgType::Error) g_errorsShown.fetch_add(1, std::memory_order_relaxed);
-    return g_messenger->Show(message);
+    // A box is a window: shown from the windows' thread, on top of the
+    // progress window, which waits out of its way.
+    return OnWindowThreadResult([&message] {
+        const ProgressAside aside(message.type == MsgType::Error);
+        return g_messenger->Show(message);
+    });
 }
 
 unsigned ErrorsShown() {

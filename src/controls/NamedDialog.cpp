@@ -3,7 +3,9 @@
 #include <map>
 #include <utility>
 
+#include "controls/BusyWork.h"
 #include "controls/Message.h"
+#include "controls/Progress.h"
 
 namespace rendo {
 namespace {
@@ -43,6 +45,9 @@ void UnregisterNamedDialog(const std::string& name) {
 }
 
 int NamedDialogLauncher(const std::string& name, bool modal, const std::string& params) {
+    // A dialog is a window: made and run on the windows' thread.
+    if (OnBusyWorker())
+        return OnWindowThreadResult([&] { return NamedDialogLauncher(name, modal, params); });
     if (name.empty() || g_busy) return -1;
     const auto it = Registry().find(name);
     std::unique_ptr<INamedDialog> dialog = it == Registry().end() ? nullptr : it->second();
@@ -60,6 +65,7 @@ int NamedDialogLauncher(const std::string& name, bool modal, const std::string& 
     std::vector<std::string> lines = SplitLines(params);
     lines.push_back(modal ? "FormStyle=2" : "FormStyle=0");
     dialog->SetParams(lines);
+    const ProgressAside aside;
     return dialog->Execute(modal);
 }
 

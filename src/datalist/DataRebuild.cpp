@@ -1,15 +1,14 @@
 #include "datalist/DataRebuild.h"
 
-#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <stdexcept>
 #include <system_error>
-#include <thread>
 #include <utility>
 
+#include "controls/BusyWork.h"
 #include "controls/Message.h"
 #include "controls/Progress.h"
 #include "datalist/RebuildFiles.h"
@@ -30,7 +29,6 @@ namespace rendo {
 
 namespace {
 
-constexpr auto kPollInterval = std::chrono::milliseconds(300);
 constexpr const char* kBackupName = "qxacc.fb_";
 constexpr const char* kProgressCaption = "再構築中";
 constexpr const char* kProgressText = "再構築中、しばらくお待ちください…";
@@ -148,15 +146,11 @@ private:
     std::mutex mutex_;
 };
 
-bool RunWorker(const BackupRestoreJob& job, TBackupRestoreWorker::StepHook hook,
-               ProgressScope& progress) {
+// Called off the windows' thread (RunBusy), which keeps the progress window
+// alive meanwhile.
+bool RunWorker(const BackupRestoreJob& job, TBackupRestoreWorker::StepHook hook) {
     TBackupRestoreWorker worker(job, std::move(hook));
     worker.Start();
-    while (!worker.Finished()) {
-        std::this_thread::sleep_for(kPollInterval);
-        // Keeps the progress window painted.
-        progress.SetText(kProgressText);
-    }
     worker.Join();
     if (!worker.Succeeded()) LogRebuildFailure(worker.ErrorText());
     return worker.Succeeded();
@@ -200,13 +194,16 @@ RebuildResult RebuildDataSet(const RebuildRequest& r) {
     // The shared area's database is rebuilt on this computer.
     const int fileMode = r.fromSharedList ? 0 : mode;
     bool ok = false;
-    {
-        ProgressScope progress(kProgressCaption, kProgressText, false);
+    bool lost = false;
+    ProgressScope progress(kProgressCaption, kProgressText, false);
+    // The copy, the engine's work and the checks run off the windows' thread.
+    RunBusy([&] {
         RowLock lock(r);
         if (lock.lost()) {
             progress.StopAnimation();
             ShowMessage(kRebuildLockedByOther, MsgType::Information, Btn::Ok);
-            return RebuildResult::InUse;
+            lost = true;
+            return;
         }
         UserDatabaseAside aside;
         RemoveLeftovers();
@@ -275,7 +272,7 @@ RebuildResult RebuildDataSet(const RebuildRequest& r) {
             bool inPlace = false;
             try {
                 step(BackupRestoreStep::CopyTaken, job);
-                if (RunWorker(job, step, progress)) {
+                if (RunWorker(job, step)) {
                     if (r.fromSharedList) {
                         inPlace = dm.CopyFileAt(restored, areaRestored, 0) &&
                                   PutInPlace(areaRestored, database, 0);
@@ -312,7 +309,9 @@ RebuildResult RebuildDataSet(const RebuildRequest& r) {
                 if (gone) trail.Remove();
             }
         }
-    }
+    });
+    progress.Close();
+    if (lost) return RebuildResult::InUse;
     if (!ok) return RebuildResult::Failed;
     ShowMessage(kRebuildDone, MsgType::Information, Btn::Ok);
     return RebuildResult::Rebuilt;

@@ -3,6 +3,7 @@
 #include <exception>
 #include <filesystem>
 
+#include "controls/BusyWork.h"
 #include "controls/FileFailure.h"
 #include "controls/Message.h"
 #include "controls/MessageBox2.h"
@@ -47,9 +48,11 @@ SharedFetch FetchSharedData(TDataSentakuListCtl& ctl, bool automatic) {
     try {
         ProgressScope progress("共有データ受信中", "共有データから受信中…");
         TDataSentakuRec rec;
-        ctl.LoadSharedRecord(env.dataFolder, rec);
         try {
-            result = ctl.DownloadSharedData(rec, true);
+            RunBusy([&] {
+                ctl.LoadSharedRecord(env.dataFolder, rec);
+                result = ctl.DownloadSharedData(rec, true);
+            });
         } catch (const std::exception&) {
             progress.StopAnimation();
             throw;
@@ -86,13 +89,17 @@ SharedStore StoreSharedData(TDataSentakuListCtl& ctl) {
     ProgressScope progress("共有データ送信中", "共有データへ送信中…");
     try {
         TDataSentakuRec rec;
-        ctl.LoadSharedRecord(env.dataFolder, rec);
-        bool whole = DM().CheckDataDamage(env.hostName, env.dataFolder, false, true) != 0;
-        for (const TDataListRec& child : rec.Children)
-            if (whole)
-                whole = DM().CheckDataDamage(env.hostName, child.DataFolder, false, true) != 0;
+        bool whole = false;
+        int uploaded = 0;
+        RunBusy([&] {
+            ctl.LoadSharedRecord(env.dataFolder, rec);
+            whole = DM().CheckDataDamage(env.hostName, env.dataFolder, false, true) != 0;
+            for (const TDataListRec& child : rec.Children)
+                if (whole)
+                    whole = DM().CheckDataDamage(env.hostName, child.DataFolder, false, true) != 0;
+            if (whole) uploaded = ctl.UploadSharedData(rec, true);
+        });
         if (whole) {
-            const int uploaded = ctl.UploadSharedData(rec, true);
             return uploaded == 1    ? SharedStore::Done
                    : uploaded == -1 ? SharedStore::Refused
                                     : SharedStore::NotStored;

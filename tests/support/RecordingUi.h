@@ -5,6 +5,7 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "controls/FileChooser.h"
@@ -27,30 +28,41 @@ private:
     std::deque<std::optional<std::string>> answers_;
 };
 
+// A window of the thread that made it: a call from any other thread fails
+// the test.
 class RecordingProgress : public IProgressView {
 public:
     RecordingProgress();
     ~RecordingProgress() override;
     void Show(const ProgressLook& look) override;
     void SetText(const std::string& text) override;
-    void StopAnimation() override { animating_ = false; }
-    bool CancelRequested() override { return cancel_; }
-    void Close() override { open_ = false; }
+    void StopAnimation() override;
+    bool CancelRequested() override;
+    void Close() override;
+    void Hide() override;
+    void Restore() override;
 
     // Every caption shown, and every text shown or set, in order.
     const std::vector<std::string>& captions() const { return captions_; }
     const std::vector<std::string>& texts() const { return texts_; }
     bool open() const { return open_; }
     bool animating() const { return animating_; }
+    // Put out of the way of a box.
+    bool hidden() const { return hidden_; }
     // The cancel button's click, as the operator would give it.
     void requestCancel() { cancel_ = true; }
 
 private:
+    void OnOwnThread() const;
+
     IProgressView* previous_;
+    std::thread::id thread_;
     std::vector<std::string> captions_;
     std::vector<std::string> texts_;
     bool open_ = false;
     bool animating_ = false;
+    bool hidden_ = false;
+    bool animateOnRestore_ = false;
     bool cancel_ = false;
 };
 

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "app/LinkRoad.h"
+#include "controls/BusyWork.h"
 #include "controls/Message.h"
 #include "controls/Progress.h"
 
@@ -34,6 +35,8 @@ void CloseNow() {
     // The display is gone: nothing may be drawn any more.
     SetMessenger(nullptr);
     SetProgressView(nullptr);
+    // A step still at work on its worker ends before the data set goes.
+    FinishBusyWork();
     road->Cancel();
     try {
         road->Close();
