@@ -22,8 +22,9 @@ void Picture(QWidget* widget, const char* name) {
     const QPixmap pixmap = widget->grab();
     EXPECT_FALSE(pixmap.isNull()) << name;
     EXPECT_GT(pixmap.width(), 100) << name;
-    if (const char* dir = std::getenv("RENDO_SCREENSHOT_DIR"))
+    if (const char* dir = std::getenv("RENDO_SCREENSHOT_DIR")) {
         EXPECT_TRUE(pixmap.save(QString::fromUtf8(dir) + "/" + name + ".png")) << name;
+    }
 }
 
 using WizardScreensTest = WizardFixture;
