@@ -5,6 +5,7 @@
 
 #include "controls/BusyWork.h"
 #include "controls/Message.h"
+#include "controls/Progress.h"
 
 namespace rendo {
 namespace {
@@ -64,6 +65,7 @@ int NamedDialogLauncher(const std::string& name, bool modal, const std::string& 
     std::vector<std::string> lines = SplitLines(params);
     lines.push_back(modal ? "FormStyle=2" : "FormStyle=0");
     dialog->SetParams(lines);
+    const ProgressAside aside;
     return dialog->Execute(modal);
 }
 

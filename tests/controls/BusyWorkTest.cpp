@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -127,6 +129,36 @@ TEST(BusyWorkTest, AStepStartedByAStepRunsOnTheSameWorker) {
     });
     EXPECT_EQ(innerOn, outerOn);
     EXPECT_NE(outerOn, std::this_thread::get_id());
+}
+
+// The display goes while a step runs: its handler, inside the window's
+// events, waits for the step, answering what it asks, before the closing
+// sequence may give the data set back.
+class LosingDisplay : public test::RecordingProgress {
+public:
+    void RunEvents(std::chrono::milliseconds most) override {
+        if (lost) return RecordingProgress::RunEvents(most);
+        lost = true;
+        FinishBusyWork();
+        stepEndedFirst = stepDone.load();
+    }
+    bool lost = false;
+    bool stepEndedFirst = false;
+    std::atomic<bool> stepDone{false};
+};
+
+TEST(BusyWorkTest, ALostDisplayWaitsForTheStepAndAnswersItsQuestions) {
+    LosingDisplay view;
+    ThreadMessenger boxes;
+    ProgressScope scope("接続中", "会計データに接続中です…");
+    RunBusy([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        ShowMessage("続けますか？", MsgType::Confirmation, Btn::Yes | Btn::No);
+        view.stepDone = true;
+    });
+    EXPECT_TRUE(view.lost);
+    EXPECT_TRUE(view.stepEndedFirst);
+    EXPECT_EQ(boxes.askedOn, std::this_thread::get_id());
 }
 
 // A box over the progress window: the window is out of its way while it

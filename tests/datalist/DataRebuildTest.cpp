@@ -346,7 +346,9 @@ TEST_F(DataRebuildTest, ACopyLeftBehindIsOfferedBackAndNeverOverwritten) {
         EXPECT_EQ(CheckDataPath(folder), c.selection);
         EXPECT_TRUE(messages_.shown("データのコピーが残っています"));
         EXPECT_EQ(fs::exists(copy), c.copyKept);
-        if (c.selection == PathCheck::Usable) EXPECT_EQ(JournalOf(folder), before);
+        if (c.selection == PathCheck::Usable) {
+            EXPECT_EQ(JournalOf(folder), before);
+        }
         if (!c.copyKept) continue;
 
         // A rebuild now never takes the copy's place.

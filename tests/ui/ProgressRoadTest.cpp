@@ -4,7 +4,12 @@
 
 #include <QApplication>
 #include <QThread>
+#include <QTimer>
+#include <chrono>
+#include <filesystem>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/LinkRoad.h"
@@ -12,9 +17,11 @@
 #include "controls/Message.h"
 #include "controls/Progress.h"
 #include "controls/gui/AnimeProgressDialog.h"
+#include "datalist/DataRebuild.h"
 #include "env/AppEnvironment.h"
 #include "support/DemoInstall.h"
 #include "support/TestSupport.h"
+#include "ui/SyosaiUiBooks.h"
 
 namespace rendo {
 namespace {
@@ -89,6 +96,46 @@ TEST(ProgressRoadTest, TheRightsQuestionWhileConnectingComesOverTheProgressWindo
     EXPECT_FALSE(question->progressShown) << "the progress window covers the question";
     EXPECT_FALSE(question->turning);
     EXPECT_TRUE(wizard.isEnabled());
+}
+
+using RebuildWindowTest = test::SyosaiUiBooks;
+
+// The engine's backup and restore take their time: the window keeps
+// turning throughout, and the details dialog below stays disabled.
+TEST_F(RebuildWindowTest, TheWindowKeepsTurningWhileTheEngineWorks) {
+    std::filesystem::create_directories(Home() / "temp");
+    AppEnvironment().tempFolder = (Home() / "temp").string();
+    QWidget details;
+    details.resize(500, 400);
+    details.show();
+    TxAnimeProgressDialog view(&details);
+    IProgressView* previousView = SetProgressView(&view);
+    test::RecordingMessenger boxes;
+    boxes.setNextAnswer(mrOk);  // the question
+
+    std::set<int> turnsSeen;
+    bool detailsEnabled = false;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        if (!view.window()) return;
+        turnsSeen.insert(view.turns());
+        detailsEnabled = detailsEnabled || details.isEnabled();
+    });
+    look.start(20);
+    RebuildRequest r;
+    r.folder = Slot("0002");
+    // Each step of the engine a little longer, as on larger books.
+    r.stepHook = [](BackupRestoreStep, const BackupRestoreJob&) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(120));
+    };
+    const RebuildResult result = RebuildDataSet(r);
+    look.stop();
+    SetProgressView(previousView);
+
+    EXPECT_EQ(result, RebuildResult::Rebuilt) << ::testing::PrintToString(boxes.texts());
+    EXPECT_GE(turnsSeen.size(), 4u) << "the indicator stood still";
+    EXPECT_FALSE(detailsEnabled);
+    EXPECT_TRUE(details.isEnabled());
 }
 
 }  // namespace

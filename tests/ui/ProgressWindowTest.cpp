@@ -202,9 +202,10 @@ TEST_P(ProgressCloseTest, TheWindowStays) {
     EXPECT_TRUE(window->isVisible()) << c.what;
     EXPECT_EQ(scope.CancelRequested(), c.cancelButton) << c.what;
     EXPECT_EQ(view_.note()->isVisible(), !c.cancelButton) << c.what;
-    if (!c.cancelButton)
+    if (!c.cancelButton) {
         EXPECT_EQ(view_.note()->text(),
                   QString::fromUtf8("この処理は中断できません。終わるまでお待ちください。"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, ProgressCloseTest,
