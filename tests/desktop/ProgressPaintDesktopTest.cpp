@@ -16,6 +16,7 @@
 #include <chrono>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <regex>
 #include <string>
 #include <thread>
@@ -124,6 +125,8 @@ std::string TextDrawn(const QImage& image) {
     return {};
 }
 
+// The wizard on server books behind the relay, its connecting window up
+// while the data set's attachment is held.
 class ProgressPaintDesktopTest : public DesktopTest {
 protected:
     void SetUp() override {
@@ -134,34 +137,39 @@ protected:
             if (ci && std::string(ci) == "true") FAIL() << "no database server on port 3050";
             GTEST_SKIP() << "no database server on port 3050 (bash scripts/fbserver.sh start)";
         }
+        ASSERT_FALSE(books_.root().empty()) << "cannot make a folder in " << kServerDataRoot;
+        books_.UseServer("localhost/" + std::to_string(relay_.port()));
+        wizard_ = std::make_unique<WizardProgram>(books_.root());
+        wizard_->Start();
+        ASSERT_TRUE(wizard_->LogOn("10", "Kanri10")) << wizard_->Log();
+        ASSERT_TRUE(wizard_->OpenSelectionAt("0001")) << wizard_->Log();
+        // The data set's database does not answer when it is opened behind
+        // the connecting window; an opening before it (the selection's own
+        // check) goes on.
+        relay_.StallOpening("0001/qxacc.fdb");
+        Keys("Return");
+        for (const auto end = Clock::now() + std::chrono::seconds(30);
+             !progress_ && Clock::now() < end;) {
+            if (relay_.heldOpenings() == 0) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                continue;
+            }
+            progress_ = WaitForWindow("^接続中", std::chrono::seconds(2));
+            if (!progress_) relay_.PassHeldOpenings();
+        }
+        ASSERT_NE(progress_, 0u) << Shown() << "\n" << wizard_->Log();
     }
+
+    ServerBooks books_;
+    test::FaultProxy relay_{kServerPort};
+    std::unique_ptr<WizardProgram> wizard_;
+    Window progress_ = 0;
 };
 
 TEST_F(ProgressPaintDesktopTest, TheConnectingWindowShowsItsTextWhileTheServerIsSilent) {
-    ServerBooks books;
-    ASSERT_FALSE(books.root().empty()) << "cannot make a folder in " << kServerDataRoot;
-    test::FaultProxy relay(kServerPort);
-    books.UseServer("localhost/" + std::to_string(relay.port()));
-    WizardProgram wizard(books.root());
-    wizard.Start();
-    ASSERT_TRUE(wizard.LogOn("10", "Kanri10")) << wizard.Log();
-    ASSERT_TRUE(wizard.OpenSelectionAt("0001")) << wizard.Log();
-    // The data set's database does not answer when it is opened behind the
-    // connecting window; an opening before it (the selection's own check)
-    // goes on.
-    relay.StallOpening("0001/qxacc.fdb");
-    Keys("Return");
-    Window progress = 0;
-    for (const auto end = Clock::now() + std::chrono::seconds(30);
-         !progress && Clock::now() < end;) {
-        if (relay.heldOpenings() == 0) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            continue;
-        }
-        progress = WaitForWindow("^接続中", std::chrono::seconds(2));
-        if (!progress) relay.PassHeldOpenings();
-    }
-    ASSERT_NE(progress, 0u) << Shown() << "\n" << wizard.Log();
+    test::FaultProxy& relay = relay_;
+    WizardProgram& wizard = *wizard_;
+    const Window progress = progress_;
 
     // While the attachment waits, another window passes over the connecting
     // window (as when the operator moves one across it): afterwards the
@@ -203,7 +211,19 @@ TEST_F(ProgressPaintDesktopTest, TheConnectingWindowShowsItsTextWhileTheServerIs
         if (seen.save(QString::fromStdString(picture.string())))
             std::printf("[ picture  ] %s\n", picture.c_str());
     }
+    // The data set opens once the server answers; then the run is ended.
+    for (int i = 0; i < 300 && !Windows("^接続中").empty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_EQ(wizard.End(), 1) << Shown() << "\n" << wizard.Log();
+}
+
+// The operator gives up (a logout, a kill) while the server is silent: the
+// wait is cut and the run ends as cancelled.
+TEST_F(ProgressPaintDesktopTest, ASignalWhileTheServerIsSilentEndsTheRun) {
+    EXPECT_EQ(wizard_->End(), 1) << "the program did not end\n"
+                                 << Shown() << "\n"
+                                 << wizard_->Log();
+    relay_.Resume();
 }
 
 }  // namespace
