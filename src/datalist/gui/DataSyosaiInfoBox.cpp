@@ -178,6 +178,10 @@ void TDataSyosaiInfoBox::ShowRebuildKey() {
 }
 
 void TDataSyosaiInfoBox::FormShow() {
+    // A scroll area asks for 24 lines at most: the facts ask for their whole
+    // height, which FitToScreen gives up again on a screen too low for it.
+    if (auto* fields = findChild<QScrollArea*>("fields"); fields && fields->widget())
+        fields->setMinimumHeight(fields->widget()->sizeHint().height() + 2 * fields->frameWidth());
     FitToScreen(this);
     PlaceWindow(2);
     if (name_->isEnabled()) name_->setFocus();
