@@ -2,6 +2,9 @@
 # installed program finds AppInfo.ini in RENDO_INSTALL_DATADIR, relative to
 # its own folder (env/BuildInfo.h), so a DESTDIR or relocated tree works too.
 
+# scripts/package.sh and scripts/test.sh build everything first; installing
+# does not rebuild the tests.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 set(RENDO_GEN_DIR ${CMAKE_BINARY_DIR}/install-files)
 
 foreach(program orvane-rendo orvane-rendo-batch)
@@ -16,7 +19,7 @@ install(FILES ${CMAKE_SOURCE_DIR}/data/AppInfo.ini DESTINATION ${RENDO_INSTALL_D
 install(PROGRAMS ${CMAKE_SOURCE_DIR}/books/make-demo-books.sh
   DESTINATION ${RENDO_INSTALL_DATADIR}/books)
 install(FILES ${CMAKE_SOURCE_DIR}/books/README.md DESTINATION ${RENDO_INSTALL_DATADIR}/books)
-install(FILES ${CMAKE_SOURCE_DIR}/books/lib/fbutil.sh DESTINATION ${RENDO_INSTALL_DATADIR}/books/lib)
+install(PROGRAMS ${CMAKE_SOURCE_DIR}/books/lib/fbutil.sh DESTINATION ${RENDO_INSTALL_DATADIR}/books/lib)
 file(GLOB system_sql ${CMAKE_SOURCE_DIR}/books/system/*.sql)
 install(FILES ${system_sql} DESTINATION ${RENDO_INSTALL_DATADIR}/books/system)
 install(PROGRAMS ${CMAKE_SOURCE_DIR}/books/system/selftest.sh

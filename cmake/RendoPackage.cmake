@@ -5,9 +5,9 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "orvane-rendo developers <dev@orvane.org>")
 set(CPACK_PACKAGE_VENDOR "orvane-rendo developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "accounting balances into a corporate-tax link file")
+# CPack puts the summary first, as the synopsis.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-  "accounting balances into a corporate-tax link file\n\
-A wizard and a batch program for Japanese accounting offices: they log an\n\
+  "A wizard and a batch program for Japanese accounting offices: they log an\n\
 operator on to the accounting product's Firebird system database, open a\n\
 company data set, read its trial balance and write one Shift_JIS XML link\n\
 file that the corporate-tax form product imports.\n\
