@@ -71,8 +71,9 @@ TEST_F(DataPlaceBoxTest, SettingsNamesAPlaceAndTheDropDownOffersIt) {
         auto* f2 = dialog->findChild<QPushButton*>("f2");
         EXPECT_EQ(f2->text(), "F2:新規作成");
         EXPECT_FALSE(dialog->findChild<QPushButton*>("f5")->isEnabled());
-        if (const char* dir = std::getenv("RENDO_SCREENSHOT_DIR"))
+        if (const char* dir = std::getenv("RENDO_SCREENSHOT_DIR")) {
             EXPECT_TRUE(dialog->grab().save(QString::fromUtf8(dir) + "/dataplace.png"));
+        }
         // The name asked for by F2.
         QTimer::singleShot(0, [] {
             QWidget* ask = QApplication::activeModalWidget();
