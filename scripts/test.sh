@@ -8,3 +8,7 @@ bash scripts/build.sh "$@"
 trap 'bash scripts/fbserver.sh stop' EXIT
 bash scripts/fbserver.sh start
 ctest --test-dir "${BUILD_DIR:-build}" --output-on-failure -j"$(nproc)"
+# The package: made, linted, installed, compared with the build tree, removed.
+# After the tests, so that the installed programs are never there while they run.
+BUILD_DIR="${BUILD_DIR:-build}" bash scripts/package-check.sh
+BUILD_DIR="${BUILD_DIR:-build}" bash scripts/office-server-check.sh

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <filesystem>
 
+#include "env/BuildInfo.h"
 #include "platform/IniFile.h"
 #include "platform/Path.h"
 
@@ -17,8 +18,22 @@ int ToInt(const std::string& s, int def) {
 
 }  // namespace
 
+std::string ProductInfoFile(const std::string& programFilePath) {
+    const std::string folder = ExtractFolder(programFilePath);
+    const std::string beside = JoinPath(folder, "AppInfo.ini");
+    std::error_code ec;
+    // Anything under the name beside the program counts, so that an
+    // unreadable one is reported rather than passed over.
+    if (std::filesystem::symlink_status(beside, ec).type() != std::filesystem::file_type::not_found)
+        return beside;
+    const std::string installed =
+        JoinPath(JoinPath(folder, build::kDataFromProgram), "AppInfo.ini");
+    if (std::filesystem::exists(installed, ec)) return installed;
+    return beside;
+}
+
 int LoadProductInfo(const std::string& programFilePath) {
-    const std::string path = JoinPath(ExtractFolder(programFilePath), "AppInfo.ini");
+    const std::string path = ProductInfoFile(programFilePath);
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return 0;
     if (!std::filesystem::is_regular_file(path, ec)) return -10;

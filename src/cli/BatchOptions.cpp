@@ -50,6 +50,7 @@ const char* BatchUsage() {
            "  --link-kind N           link kind (FUNCTIONID); also prints the RESULT line\n"
            "  --summary               print the summary before the export\n"
            "  --help                  this text\n"
+           "  --version               the program's version\n"
            "\n"
            "Exit status: 0 created (or cleared), 1 cancelled, 2 failed.\n"
            "SIGINT, SIGTERM, SIGHUP or any other signal that would end the program\n"

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ProgramStart.h"
 #include "cli/BatchOptions.h"
 #include "cli/BatchRoad.h"
 #include "db/FbWatchdog.h"
@@ -46,6 +47,10 @@ int main(int argc, char** argv) {
     rendo::platform::InstallCancelSignals(rendo::CancelFbWaits, 1);
     try {
         std::vector<std::string> args(argv + 1, argv + argc);
+        if (rendo::CheckEarlyStart(args, false, std::getenv) == rendo::EarlyStart::Version) {
+            std::puts(rendo::VersionLine("orvane-rendo-batch").c_str());
+            return 0;
+        }
         rendo::TBatchOptions options;
         std::string error;
         if (!rendo::ParseBatchOptions(args, options, error)) {

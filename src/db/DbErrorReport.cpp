@@ -81,16 +81,24 @@ std::string MessageSjis(const EFbError& error) {
     return IsUtf8(text) ? Utf8ToSjis(text) : text;
 }
 
-void WriteLines(const std::string& file, const std::vector<std::string>& lines, bool append) {
+// False when an appending write failed; a replacing one throws.
+bool WriteLines(const std::string& file, const std::vector<std::string>& lines, bool append) {
     std::string bytes;
     for (const std::string& line : lines) bytes += line + "\r\n";
-    if (append) {
-        platform::AppendToFile(file, bytes);
-        return;
-    }
+    if (append) return platform::AppendToFile(file, bytes);
     platform::ReplaceFile(file, [&](std::FILE* f) {
         return std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     });
+    return true;
+}
+
+bool SaveCalcErrorLines(const std::string& folder, const std::vector<std::string>& lines) {
+    try {
+        WriteLines(JoinPath(folder, "FB_ERROR.TXT"), lines, false);
+        return WriteLines(JoinPath(folder, "FB_ERROR.LOG"), lines, true);
+    } catch (...) {
+        return false;
+    }
 }
 
 std::string Description(const EFbError& error) {
@@ -280,11 +288,9 @@ void ShowCalcError(const EFbError& error, const std::string& captionUtf8, bool o
     lines.push_back(TimeStamp());
     lines.push_back(Utf8ToSjis(env.pcName));
     lines.push_back(std::to_string(env.operatorCode));
-    try {
-        WriteLines(JoinPath(env.exeParentFolder, "FB_ERROR.TXT"), lines, false);
-        WriteLines(JoinPath(env.exeParentFolder, "FB_ERROR.LOG"), lines, true);
-    } catch (...) {
-    }
+    // Installed, the program's home belongs to the system and cannot be
+    // written: the lines go to the log folder rather than nowhere.
+    if (!SaveCalcErrorLines(env.exeParentFolder, lines)) SaveCalcErrorLines(env.logFolder, lines);
 }
 
 }  // namespace rendo

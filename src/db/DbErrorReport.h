@@ -52,7 +52,8 @@ std::string AccessHint(const EFbError& error);
 std::vector<std::string> DbErrorLogLines(const EFbError& error, const std::string& location);
 
 // The error box of the balance computation; its lines are also saved as
-// FB_ERROR.TXT and appended to FB_ERROR.LOG in the application home folder.
+// FB_ERROR.TXT and appended to FB_ERROR.LOG in the application home folder
+// (in the log folder when the home cannot be written, as when installed).
 void ShowCalcError(const EFbError& error, const std::string& captionUtf8, bool omitMessage);
 
 }  // namespace rendo

@@ -530,8 +530,12 @@ TEST_F(BatchSignalTest, ASignalAnywhereInARunGivesTheBooksBack) {
         const int status = c.Wait();
         ASSERT_TRUE(status == 0 || status == 1) << delayMs << " ms: " << status;
         const std::string now = ReadFileBytes(docs() / "sig.xml");
-        if (status == 1) EXPECT_EQ(now, old) << delayMs << " ms";
-        if (status == 0) EXPECT_EQ(now.rfind("<?xml", 0), 0u) << delayMs << " ms";
+        if (status == 1) {
+            EXPECT_EQ(now, old) << delayMs << " ms";
+        }
+        if (status == 0) {
+            EXPECT_EQ(now.rfind("<?xml", 0), 0u) << delayMs << " ms";
+        }
         ExpectBooksGivenBack(std::to_string(delayMs) + " ms");
         WriteFileBytes(docs() / "sig.xml", old);
     }

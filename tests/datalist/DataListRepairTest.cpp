@@ -119,8 +119,9 @@ TEST_F(DataListRepairTest, EachRowAgreesWithItsFolderAfterwards) {
         EXPECT_EQ(QueryText("SELECT PASNAME" + where), expected[i].folder);
         EXPECT_EQ(QueryInt("SELECT DATA_STATUS" + where), expected[i].status);
         EXPECT_EQ(QueryInt("SELECT GASSAN" + where), 10);
-        if (!expected[i].name.empty())
+        if (!expected[i].name.empty()) {
             EXPECT_EQ(QueryText("SELECT ENTTEXT" + where), expected[i].name);
+        }
     }
     EXPECT_EQ(
         QueryInt("SELECT COUNT(*) FROM CHILD_DATALIST WHERE REC=" + std::to_string(mergedRec) +

@@ -161,8 +161,9 @@ TEST_P(DataModuleOpenFailureTest, AFailedOpenIsReportedAndChecksForDamageUnlessT
         EXPECT_EQ(checks, c.checks);
         ASSERT_EQ(messages_.texts().size(), 1u);
         EXPECT_EQ(messages_.texts()[0].rfind(kUserOpenFailed, 0), 0u) << messages_.texts()[0];
-        if (!c.garbage)
+        if (!c.garbage) {
             EXPECT_NE(messages_.texts()[0].find("IBXエラーコード:335544344"), std::string::npos);
+        }
     }
 }
 

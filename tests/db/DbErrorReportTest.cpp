@@ -146,5 +146,20 @@ TEST_F(DbErrorReportTest, AComputationErrorIsShownAndSavedWithItsContext) {
     EXPECT_EQ(std::vector<std::string>(log.begin() + 13, log.end()), last);
 }
 
+TEST_F(DbErrorReportTest, AHomeThatCannotBeWrittenLeavesTheComputationErrorInTheLogFolder) {
+    // Installed, the program's home is the system's; a file standing where a
+    // folder should be refuses the write even to root.
+    const std::filesystem::path blocker = scope_.homeFolder() / "usr";
+    WriteFileBytes(blocker, "x");
+    AppEnvironment().exeParentFolder = (blocker / "share").string();
+    ShowCalcError(EFbError(335544344, -902, "I/O error"), "残高計算", false);
+
+    ASSERT_EQ(messages_.texts().size(), 1u);
+    const std::vector<std::string> last = CrLfLines(scope_.logFolder() / "FB_ERROR.TXT");
+    ASSERT_FALSE(last.empty());
+    EXPECT_EQ(last[0], Utf8ToSjis("残高計算"));
+    EXPECT_EQ(CrLfLines(scope_.logFolder() / "FB_ERROR.LOG"), last);
+}
+
 }  // namespace
 }  // namespace rendo::test

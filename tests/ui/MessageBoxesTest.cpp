@@ -314,7 +314,9 @@ TEST_F(MessageBoxesTest, ListBoxForms) {
         EXPECT_EQ(okEnabled, c.okEnabled) << c.kind;
         EXPECT_EQ(checkBox, c.checkBox) << c.kind;
         EXPECT_EQ(listShown, c.withLines) << c.kind;
-        if (c.withLines) EXPECT_EQ(lines, Text("0001 株式会社A\n0002 株式会社B"));
+        if (c.withLines) {
+            EXPECT_EQ(lines, Text("0001 株式会社A\n0002 株式会社B"));
+        }
     }
 }
 

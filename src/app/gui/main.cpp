@@ -2,9 +2,11 @@
 #include <QMetaObject>
 #include <QPointer>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 
 #include "app/LinkRoad.h"
+#include "app/ProgramStart.h"
 #include "app/gui/AppTitle.h"
 #include "app/gui/RunEnd.h"
 #include "app/gui/UiSetup.h"
@@ -49,6 +51,17 @@ public:
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Before Qt: without a display it would only name its missing plugin.
+    switch (rendo::CheckEarlyStart({argv + 1, argv + argc}, true, std::getenv)) {
+        case rendo::EarlyStart::Version:
+            std::puts(rendo::VersionLine("orvane-rendo").c_str());
+            return 0;
+        case rendo::EarlyStart::NoDisplay:
+            std::fprintf(stderr, "%s\n", rendo::NoDisplayLine());
+            return 2;
+        case rendo::EarlyStart::Run:
+            break;
+    }
     // A signal ends every dialog and box and closes the window as its close
     // button would, on the window's own thread; a wait for the server ends at
     // once. A second signal ends the program at once.
@@ -64,6 +77,7 @@ int main(int argc, char** argv) {
     RendoApplication qapp(argc, argv);
     const auto ui = rendo::SetUpUi();
 
+    // What Qt left of the command line.
     std::vector<std::string> args(argv + 1, argv + argc);
     rendo::TLinkRoad road(rendo::platform::ProgramFilePath());
     const rendo::ClosingAtExit closingAtExit(road);
