@@ -26,6 +26,12 @@ void CloseEverything(QWidget* window) {
     if (window && window->isVisible()) window->close();
 }
 
+bool AnyWindowShown() {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->isVisible()) return true;
+    return false;
+}
+
 TLinkRoad* g_road = nullptr;
 QtMessageHandler g_previousHandler = nullptr;
 
@@ -63,8 +69,14 @@ void EndEveryWindow(QWidget* window) {
     const QPointer<QWidget> shown(window);
     CloseEverything(shown);
     // The code after a closed box may open another one.
+    // A window closed other than by its close box (the progress window
+    // going with its step) never counts as the last one: the program ends
+    // once nothing is shown any more.
     auto* timer = new QTimer(qApp);
-    QObject::connect(timer, &QTimer::timeout, qApp, [shown] { CloseEverything(shown); });
+    QObject::connect(timer, &QTimer::timeout, qApp, [shown] {
+        CloseEverything(shown);
+        if (!AnyWindowShown()) QCoreApplication::quit();
+    });
     timer->start(50);
 }
 
