@@ -2,6 +2,8 @@
 // copy of the demo books, driven with keys and clicks.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QCheckBox>
@@ -237,9 +239,10 @@ TEST_F(DataSentakuBoxTest, TheWindowFitsTheScreenAndLongFoldersAreCutInTheMiddle
         EXPECT_EQ(grid.model()->index(0, 1).data().toString(), QString("0001"));
         EXPECT_EQ(folder.data(Qt::ToolTipRole).toString().toStdString(), Slot("0001"));
 
+        // A widget does not own the style it is given: the probe outlives it.
+        const auto probe = std::make_unique<ElisionProbe>();
         QWidget host;
-        auto* probe = new ElisionProbe;
-        host.setStyle(probe);
+        host.setStyle(probe.get());
         QImage image(120, 20, QImage::Format_ARGB32);
         QPainter painter(&image);
         for (int column : {2, 5}) {
