@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 
 #include "datalist/DataSentakuListCtl.h"
 #include "datalist/DataSentakuListInternal.h"
@@ -83,6 +84,22 @@ RowRepair MarkDamaged(TDataSentakuListCtl& list, TDataListRec& row) {
 }
 
 // A member that holds a user database its information cannot be read from.
+// The row takes its facts from its books (read into info); when they could
+// not be read, what became of the row instead.
+std::optional<RowRepair> RereadRow(TDataSentakuListCtl& list, TDataListRec& row, int mode,
+                                   TDataInfomationRec& info) {
+    switch (ReadFromBooks(mode, row.DataFolder, info)) {
+        case Reread::Damaged:
+            return MarkDamaged(list, row);
+        case Reread::Unread:
+            return RowRepair::Kept;
+        case Reread::Read:
+            break;
+    }
+    list.SetFromDataInfo(info, row);
+    return std::nullopt;
+}
+
 TDataListRec DamagedMember(const TDataSentakuRec& parent) {
     TDataListRec child;
     child.ENTTEXT = Utf8ToSjis("破損データ");
@@ -190,15 +207,7 @@ RowRepair RepairListRow(TDataSentakuListCtl& list, TDataSentakuRec& row) {
         return Blank(list, row);
     }
     TDataInfomationRec info;
-    switch (ReadFromBooks(mode, row.DataFolder, info)) {
-        case Reread::Damaged:
-            return MarkDamaged(list, row);
-        case Reread::Unread:
-            return RowRepair::Kept;
-        case Reread::Read:
-            break;
-    }
-    list.SetFromDataInfo(info, row);
+    if (const auto notRead = RereadRow(list, row, mode, info)) return *notRead;
     if (mode == 0 && (info.gassanKbn == 0 || IsMergedParent(info.gassanKbn)))
         row.GASSAN = static_cast<std::uint8_t>(info.gassanKbn);
     if (!Write(list, row)) return RowRepair::Failed;
@@ -221,15 +230,7 @@ RowRepair RepairMemberRow(TDataSentakuListCtl& list, TDataSentakuRec& parent, in
         return RowRepair::Blanked;
     }
     TDataInfomationRec info;
-    switch (ReadFromBooks(mode, row.DataFolder, info)) {
-        case Reread::Damaged:
-            return MarkDamaged(list, row);
-        case Reread::Unread:
-            return RowRepair::Kept;
-        case Reread::Read:
-            break;
-    }
-    list.SetFromDataInfo(info, row);
+    if (const auto notRead = RereadRow(list, row, mode, info)) return *notRead;
     return Written(list, row, RowRepair::Refreshed);
 }
 
