@@ -19,10 +19,6 @@ void ShowExporterTitle(TLinkRoad& road) {
     g_title = road.exporter().title;
 }
 
-const std::string& ApplicationTitle() {
-    return g_title;
-}
-
 void ApplyApplicationTitle(QWidget* window) {
     if (window && !g_title.empty()) window->setWindowIconText(QString::fromStdString(g_title));
 }

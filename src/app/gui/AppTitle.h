@@ -5,7 +5,6 @@
 // appended to every one of them on X11).
 #pragma once
 
-#include <string>
 
 class QWidget;
 
@@ -16,8 +15,6 @@ class TLinkRoad;
 void ShowStartingTitle();
 // After a successful start of the road.
 void ShowExporterTitle(TLinkRoad& road);
-// UTF-8.
-const std::string& ApplicationTitle();
 // The window's icon text becomes the application title.
 void ApplyApplicationTitle(QWidget* window);
 
