@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QWidget>
+#include <string>
 
 #include "app/LinkRoad.h"
 #include "export/ComDataExport.h"

@@ -5,7 +5,6 @@
 // appended to every one of them on X11).
 #pragma once
 
-
 class QWidget;
 
 namespace rendo {
