@@ -18,6 +18,7 @@
 
 #include "cli/BatchFixture.h"
 #include "db/DataInfomationFile.h"
+#include "support/ChildWait.h"
 #include "support/TestSupport.h"
 #include "text/Sjis.h"
 
@@ -461,16 +462,7 @@ public:
     }
     // The exit status, or -signal, or -1000 when it did not end in time.
     int Wait(std::chrono::seconds limit = std::chrono::seconds(60)) {
-        const auto end = std::chrono::steady_clock::now() + limit;
-        int status = 0;
-        while (std::chrono::steady_clock::now() < end) {
-            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
-                reaped_ = true;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return -1000;
+        return test::WaitForChild(pid_, limit, reaped_);
     }
     const std::string& output() const { return output_; }
 

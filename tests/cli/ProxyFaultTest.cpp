@@ -30,6 +30,7 @@
 #include "db/FbTransaction.h"
 #include "support/DemoBooks.h"
 #include "support/FaultProxy.h"
+#include "support/LocalServer.h"
 #include "support/TestSupport.h"
 
 extern char** environ;
@@ -40,10 +41,6 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kServerPort = 3050;
-// The file procedures of the system database reach only the server's data
-// roots; this one is configured by default.
-constexpr const char* kServerDataRoot = "/var/lib/firebird/3.0/data";
 const FbLogin kDbLogin{"MARDEL", "tolvin"};
 // Far beyond a run (well under a second); a run still going then hangs.
 constexpr auto kRunLimit = std::chrono::seconds(60);
@@ -52,18 +49,6 @@ constexpr auto kRunLimit = std::chrono::seconds(60);
 // handshake, request, detach), so that each is cut somewhere.
 constexpr int kEveryPointUpTo = 48;
 constexpr int kStride = 7;
-
-bool ServerAnswers() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return false;
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(kServerPort);
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-    ::close(fd);
-    return ok;
-}
 
 bool InCi() {
     const char* ci = std::getenv("CI");

@@ -12,6 +12,7 @@
 #include "db/SettingsRegistrySysDef.h"
 #include "env/ProductInfo.h"
 #include "support/DemoBooks.h"
+#include "support/LocalServer.h"
 #include "text/Sjis.h"
 
 namespace rendo::test {
@@ -19,10 +20,6 @@ namespace rendo::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The server's file procedures reach only its data roots; this one is
-// configured by default.
-constexpr const char* kServerDataRoot = "/var/lib/firebird/3.0/data";
 
 fs::path* root = nullptr;
 std::string problem;

@@ -25,6 +25,7 @@
 #include "desktop/WizardProgram.h"
 #include "support/DemoBooks.h"
 #include "support/FaultProxy.h"
+#include "support/LocalServer.h"
 #include "support/TestSupport.h"
 
 namespace rendo::desktop {
@@ -32,23 +33,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
-constexpr int kServerPort = 3050;
-// The server's file procedures reach only its data roots; this one is
-// configured by default.
-constexpr const char* kServerDataRoot = "/var/lib/firebird/3.0/data";
-
-bool ServerAnswers() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return false;
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(kServerPort);
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-    ::close(fd);
-    return ok;
-}
+using test::kServerDataRoot;
+using test::kServerPort;
+using test::ServerAnswers;
 
 // A copy of the demo books below the server's data root, removed with the
 // object.

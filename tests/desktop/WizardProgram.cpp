@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "desktop/Desktop.h"
+#include "support/ChildWait.h"
 #include "support/TestSupport.h"
 
 namespace rendo::desktop {
@@ -78,16 +79,7 @@ bool WizardProgram::OpenSelectionAt(const std::string& code) {
 
 int WizardProgram::Wait(std::chrono::seconds limit) {
     if (pid_ <= 0 || reaped_) return -1000;
-    const auto end = Clock::now() + limit;
-    while (Clock::now() < end) {
-        int status = 0;
-        if (::waitpid(pid_, &status, WNOHANG) == pid_) {
-            reaped_ = true;
-            return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return -1000;
+    return test::WaitForChild(pid_, limit, reaped_);
 }
 
 int WizardProgram::End() {

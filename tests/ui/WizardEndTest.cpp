@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "db/DataInfomationFile.h"
+#include "support/ChildWait.h"
 #include "support/DemoBooks.h"
 #include "support/TestSupport.h"
 
@@ -61,18 +62,7 @@ public:
     }
     pid_t pid() const { return pid_; }
     // The exit status, -signal, or -1000 when it did not end in time.
-    int Wait(std::chrono::seconds limit) {
-        const auto end = Clock::now() + limit;
-        while (Clock::now() < end) {
-            int status = 0;
-            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
-                reaped_ = true;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return -1000;
-    }
+    int Wait(std::chrono::seconds limit) { return test::WaitForChild(pid_, limit, reaped_); }
 
 private:
     pid_t pid_ = -1;
