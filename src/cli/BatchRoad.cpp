@@ -159,9 +159,9 @@ private:
         if (road_.OpenFolder(folder) != SelectionOutcome::Accepted || Cancelled() || Ending())
             return;
         road_.LeaveDataPage();
-        if (o_.endSlot && road_.SetEndSlot(*o_.endSlot) == EndSlotCheck::OutOfRange) {
-            Fail("--end-slot は " + std::to_string(road_.period().startSlot) + " から " +
-                 std::to_string(road_.period().lastSlot) + " までの値を指定して下さい。");
+        if (o_.endSlot && road_.SetEndCell(*o_.endSlot) == EndSlotCheck::OutOfRange) {
+            Fail("--end-slot は " + std::to_string(road_.period().startCell) + " から " +
+                 std::to_string(road_.period().lastCell) + " までの値を指定して下さい。");
             return;
         }
         if (o_.taxMode) road_.SetTaxMode(*o_.taxMode);

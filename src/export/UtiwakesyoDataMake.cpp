@@ -165,17 +165,11 @@ void TUtiwakesyoDataMake::Compute() {
     const std::size_t n = static_cast<std::size_t>(BalanceCount());
     balances.assign(n, TBALANCE{});
     sorts.assign(n, TQSORT{});
-    if (!LoadTrialBalance(balances, sorts, branchCode, departmentCode, taxMode, unit, layout,
-                          kStatementKind, apportioning, businessFlags, 0))
+    if (!LoadTrialBalance(balances, sorts, branchCode, departmentCode, TaxModeNumber(taxMode), unit,
+                          layout, kStatementKind, apportioning, businessFlags, 0, company.genkaUse))
         throw std::runtime_error("trial balance not loaded");
-    // A short year chosen to its end runs to the year-end settlement.
-    int endNumber = endSlot + 1;
-    if (lastSlot != 15 && endSlot == lastSlot) {
-        endSlot = 15;
-        endNumber = 16;
-    }
-    ComputePeriod(balances, periodMode, 0, startSlot + 1, endNumber, businessFlags,
-                  CompanyPeriodContext());
+    ComputePeriod(balances, periodMode, 0, period.StartSlot(), period.EndSlot(), businessFlags,
+                  CompanyPeriodContext(company));
 }
 
 bool TUtiwakesyoDataMake::WriteDataSection(TXmlSaveDoc& doc) const {

@@ -7,6 +7,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "app/LogonController.h"
@@ -41,16 +42,16 @@ protected:
 
     // The selection as a script: a folder is chosen, an empty entry cancels.
     SelectionOutcome Select(std::deque<std::string> answers) {
-        return road.SelectData([this, answers](const std::string& params) mutable {
-            ++selectionsOpened;
-            EXPECT_EQ(params, kSelectionParams);
-            if (answers.empty()) return 2;
-            const std::string next = answers.front();
-            answers.pop_front();
-            if (next.empty()) return 2;
-            AppEnvironment().dataFolder = next;
-            return 1;
-        });
+        return road.SelectData(
+            [this, answers](const std::string& params) mutable -> std::optional<std::string> {
+                ++selectionsOpened;
+                EXPECT_EQ(params, kSelectionParams);
+                if (answers.empty()) return std::nullopt;
+                const std::string next = answers.front();
+                answers.pop_front();
+                if (next.empty()) return std::nullopt;
+                return next;
+            });
     }
 
     test::DemoInstall inst;
@@ -66,9 +67,9 @@ TEST_F(LinkRoadTest, PagesRefuseToGoOnWithoutWhatTheyAskFor) {
     ASSERT_EQ(Select({inst.data("0001")}), SelectionOutcome::Accepted);
     EXPECT_EQ(road.DataInfoLines().at(0), "データ区分=法人");
     EXPECT_EQ(road.LeaveDataPage(), PageMove::Next);
-    EXPECT_EQ(road.period().endSlot, road.period().lastSlot);
-    EXPECT_EQ(road.SetEndSlot(road.period().startSlot - 1), EndSlotCheck::OutOfRange);
-    EXPECT_EQ(road.SetEndSlot(road.period().lastSlot + 1), EndSlotCheck::OutOfRange);
+    EXPECT_EQ(road.period().endCell, road.period().lastCell);
+    EXPECT_EQ(road.SetEndCell(road.period().startCell - 1), EndSlotCheck::OutOfRange);
+    EXPECT_EQ(road.SetEndCell(road.period().lastCell + 1), EndSlotCheck::OutOfRange);
 
     for (const std::string& field :
          std::vector<std::string>{"", "   ", "/tmp/", (inst.docs() / "").string()}) {
@@ -151,7 +152,7 @@ TEST_F(LinkRoadTest, AFailedFinishLeavesAnOldFileAlone) {
 TEST_F(LinkRoadTest, AWholeRunCreatesTheFileAndEndsWell) {
     ASSERT_EQ(Select({inst.data("0002")}), SelectionOutcome::Accepted);
     ASSERT_EQ(road.LeaveDataPage(), PageMove::Next);
-    road.SetTaxMode(1);
+    road.SetTaxMode(TaxMode::Exclusive);
     ASSERT_EQ(road.LeavePeriodPage(), PageMove::Next);
     ASSERT_EQ(road.LeaveFilePage("link.xml"), PageMove::Next);
     EXPECT_EQ(road.summary().at(road.summary().size() - 4), " 消費税計算区分: 税抜き");
