@@ -270,9 +270,10 @@ PageMove TLinkRoad::LeavePeriodPage() {
 }
 
 bool TLinkRoad::CheckFileField(const std::string& fieldText) {
-    const std::string text = TrimWide(fieldText);
-    if (text.empty() || ExtractFileName(text).empty()) {
-        Warn("中間ﾌｧｲﾙが指定されていません。\r指定してから[次へ]をｸﾘｯｸしてください。\r");
+    // Blank also in the full-width space of either code (the field and a
+    // command line give UTF-8).
+    if (BlankPath(fieldText) || ExtractFileName(TrimWide(fieldText)).empty()) {
+        Warn("中間ﾌｧｲﾙが指定されていません。\r" + fileAdvice_ + "\r");
         return false;
     }
     return true;

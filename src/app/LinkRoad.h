@@ -92,8 +92,12 @@ public:
     // Leaving page 4: the file field must name a file, which must be a place
     // a link file may go; then the summary is made.
     PageMove LeaveFilePage(const std::string& fieldText);
-    // The field may not be blank ("中間ﾌｧｲﾙが指定されていません。…").
+    // The field may not be blank ("中間ﾌｧｲﾙが指定されていません。" and the
+    // advice below).
     bool CheckFileField(const std::string& fieldText);
+    // How the caller's user names the file, said under a blank field; the
+    // wizard's operator fills it in and clicks [次へ].
+    void SetFileAdvice(std::string advice) { fileAdvice_ = std::move(advice); }
     // Copies the period, tax mode and (outside parent mode) the file path
     // into the exporter and makes the summary lines (UTF-8).
     void MakeSummary(const std::string& linkFilePath);
@@ -139,6 +143,7 @@ private:
     CompanyInfoRec company_;
     SlotPeriod period_;
     TaxMode taxMode_ = TaxMode::Inclusive;
+    std::string fileAdvice_ = "指定してから[次へ]をｸﾘｯｸしてください。";
     std::vector<std::string> summary_;
     RunOutcome outcome_ = RunOutcome::Failed;
     bool loggedOn_ = false;

@@ -141,6 +141,7 @@ private:
         SetInUseHint(
             "前回、異常終了した場合は --clear-status "
             "を付けて実行し、データの状態をクリアして下さい。");
+        road_.SetFileAdvice("--out で指定して下さい。");
 
         if (Cancelled() || !Logon(password) || Ending()) return;
         if (!road_.AfterLogon()) return;
@@ -158,22 +159,19 @@ private:
         if (!ChosenFolder(folder)) return;
         if (road_.OpenFolder(folder) != SelectionOutcome::Accepted || Cancelled() || Ending())
             return;
-        road_.LeaveDataPage();
+        if (road_.LeaveDataPage() != PageMove::Next) return;
         if (o_.endSlot && road_.SetEndCell(*o_.endSlot) == EndSlotCheck::OutOfRange) {
             Fail("--end-slot は " + std::to_string(road_.period().startCell) + " から " +
                  std::to_string(road_.period().lastCell) + " までの値を指定して下さい。");
             return;
         }
         if (o_.taxMode) road_.SetTaxMode(*o_.taxMode);
-
-        const bool parentMode = road_.parentMode();
-        std::string out = o_.outFile;
-        if (!parentMode && out.empty()) out = road_.exporter().linkFilePath;
-        if (!parentMode && BlankPath(out)) {
-            Fail("中間ﾌｧｲﾙが指定されていません。\r指定してから[次へ]をｸﾘｯｸしてください。\r");
+        if (road_.LeavePeriodPage() != PageMove::Next) return;
+        // The file page's field is --out, else the file of the last run.
+        if (!road_.parentMode() &&
+            road_.LeaveFilePage(o_.outFile.empty() ? road_.exporter().linkFilePath : o_.outFile) !=
+                PageMove::Next)
             return;
-        }
-        road_.MakeSummary(out);
         if (o_.summary)
             for (const auto& l : road_.summary()) std::printf("%s\n", l.c_str());
         if (!OutputWritten()) return;
