@@ -140,19 +140,16 @@ SelectionOutcome TLinkRoad::SelectData(const SelectionOpener& openSelection) {
     const std::string previous = folder_;
     // The program has been told to end: nothing more is opened.
     if (DbTerminating()) return SelectionOutcome::NotSelected;
-    for (bool first = true;; first = false) {
-        // The selection starts from the data set of the run.
+    for (;;) {
+        // The selection shows the data set of the run as the current one.
         SetFolder(folder_);
         const std::optional<std::string> choice = openSelection(kSelectionParams);
         // Told meanwhile that the program ends: nothing is opened any more.
         if (DbTerminating()) return SelectionOutcome::NotSelected;
         const bool chosen = choice.has_value();
-        // A cancelled selection keeps the folder it started from: on the
-        // first round the previous one, later the one refused last.
-        if (chosen)
-            SetFolder(*choice);
-        else if (!first)
-            SetFolder(previous);
+        // Cancelled: the data set of before the selection, also after a
+        // refused choice.
+        SetFolder(chosen ? *choice : previous);
         if (TrimWide(folder_).empty()) {
             chosen_ = false;
             return SelectionOutcome::NotSelected;

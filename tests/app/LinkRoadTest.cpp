@@ -35,7 +35,8 @@ protected:
         logon.SelectMode(0);
         ASSERT_EQ(logon.Logon("10", "Kanri10").outcome, LogonOutcome::LoggedOn);
         ASSERT_TRUE(road.AfterLogon());
-        AppEnvironment().dataFolder.clear();
+        // A first logon: the operator opened no data set before.
+        ASSERT_EQ(road.dataFolder(), "");
         rec.clear();
     }
     void TearDown() override { road.Close(); }
@@ -95,7 +96,7 @@ TEST_F(LinkRoadTest, AnOldDataVersionIsAskedAbout) {
     ASSERT_EQ(Select({inst.data("0006"), inst.data("0001")}), SelectionOutcome::Accepted);
     EXPECT_EQ(selectionsOpened, 2);
     EXPECT_TRUE(rec.shown("このプログラムで処理できるデータバージョンに達していません。"));
-    EXPECT_EQ(AppEnvironment().dataFolder, inst.data("0001"));
+    EXPECT_EQ(road.dataFolder(), inst.data("0001"));
     EXPECT_TRUE(road.dataSetOpen());
 
     // キャンセル gives the selection up: nothing is selected or open.
@@ -103,7 +104,7 @@ TEST_F(LinkRoadTest, AnOldDataVersionIsAskedAbout) {
     rec.setNextAnswer(mrCancel);
     EXPECT_EQ(Select({inst.data("0006")}), SelectionOutcome::NotSelected);
     EXPECT_TRUE(rec.shown("このプログラムで処理できるデータバージョンに達していません。"));
-    EXPECT_EQ(AppEnvironment().dataFolder, "");
+    EXPECT_EQ(road.dataFolder(), "");
     EXPECT_FALSE(road.dataSetOpen());
     EXPECT_EQ(road.LeaveDataPage(), PageMove::Stay);
 }
@@ -119,7 +120,7 @@ TEST_F(LinkRoadTest, ACancelledSelectionKeepsWhatWasThere) {
     rec.setNextAnswer(mrOk);
     EXPECT_EQ(Select({inst.data("0006"), ""}), SelectionOutcome::NotSelected);
     EXPECT_EQ(selectionsOpened, 4);
-    EXPECT_EQ(AppEnvironment().dataFolder, inst.data("0002"));
+    EXPECT_EQ(road.dataFolder(), inst.data("0002"));
     EXPECT_TRUE(road.dataSetOpen());
     EXPECT_EQ(road.LeaveDataPage(), PageMove::Next);
 }
