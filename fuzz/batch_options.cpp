@@ -33,7 +33,9 @@ std::vector<std::string> Written(const TBatchOptions& o) {
     if (o.sortGiven) args.insert(args.end(), {"--sort", kSortKeys[o.sortColumn]});
     if (o.descending) args.push_back("--desc");
     if (o.endSlot) args.insert(args.end(), {"--end-slot", std::to_string(*o.endSlot)});
-    if (o.taxMode) args.insert(args.end(), {"--tax", *o.taxMode == 0 ? "inclusive" : "exclusive"});
+    if (o.taxMode)
+        args.insert(args.end(),
+                    {"--tax", *o.taxMode == rendo::TaxMode::Inclusive ? "inclusive" : "exclusive"});
     if (!o.outFile.empty()) args.insert(args.end(), {"--out", o.outFile});
     args.insert(args.end(), {"--link-kind", std::to_string(o.linkKind)});
     if (o.summary) args.push_back("--summary");
@@ -76,7 +78,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(out.dataFolder.empty() || !out.rec);
     FUZZ_CHECK(!out.rec || *out.rec >= 1);
     FUZZ_CHECK(!out.endSlot || (*out.endSlot >= 0 && *out.endSlot <= 15));
-    FUZZ_CHECK(!out.taxMode || *out.taxMode == 0 || *out.taxMode == 1);
     FUZZ_CHECK(out.linkKind >= 0);
     FUZZ_CHECK(out.sortColumn >= 0 && out.sortColumn < 7);
     FUZZ_CHECK(!out.descending || out.sortGiven);

@@ -7,13 +7,12 @@
 #include "controls/BusyWork.h"
 #include "controls/FileFailure.h"
 #include "controls/Message.h"
-#include "controls/NamedDialog.h"
 #include "controls/Progress.h"
 #include "datalist/DataListUpdate.h"
 #include "datalist/DataPathCheck.h"
+#include "datalist/DataSelection.h"
 #include "datalist/DataSentakuListCtl.h"
 #include "datalist/SharedDataRoad.h"
-#include "db/CompanyInfo.h"
 #include "db/DataInfomation.h"
 #include "db/DataInfomationRecording.h"
 #include "db/DataModule.h"
@@ -94,6 +93,7 @@ bool TLinkRoad::AfterLogon() {
         loggedOn_ = false;
         return false;
     }
+    folder_ = AppEnvironment().dataFolder;
     LoadGengo();
     return true;
 }
@@ -118,87 +118,94 @@ TDataSentakuListCtl& TLinkRoad::List() {
     return *list_;
 }
 
+void TLinkRoad::SetFolder(const std::string& folder) {
+    folder_ = folder;
+    AppEnvironment().dataFolder = folder;
+}
+
 void TLinkRoad::GiveUpDataSet() {
     if (open_) {
-        CloseDataSet();
+        CloseDataSet(folder_);
         open_ = false;
     }
     StoreSharedData(List());
 }
 
 SelectionOutcome TLinkRoad::SelectData() {
-    return SelectData([](const std::string& params) {
-        return NamedDialogLauncher(kSelectionDialogName, true, params);
-    });
+    return SelectData(OpenDataSelection);
 }
 
-SelectionOutcome TLinkRoad::SelectData(
-    const std::function<int(const std::string&)>& openSelection) {
-    auto& env = AppEnvironment();
+SelectionOutcome TLinkRoad::SelectData(const SelectionOpener& openSelection) {
     if (open_) GiveUpDataSet();
-    const std::string previous = env.dataFolder;
+    const std::string previous = folder_;
     // The program has been told to end: nothing more is opened.
     if (DbTerminating()) return SelectionOutcome::NotSelected;
-    for (bool first = true;; first = false) {
-        const bool chosen = openSelection(kSelectionParams) == 1;
+    for (;;) {
+        // The selection shows the data set of the run as the current one.
+        SetFolder(folder_);
+        const std::optional<std::string> choice = openSelection(kSelectionParams);
         // Told meanwhile that the program ends: nothing is opened any more.
         if (DbTerminating()) return SelectionOutcome::NotSelected;
-        // On the first round a cancelled selection gives the previous folder
-        // back itself.
-        if (!chosen && !first) env.dataFolder = previous;
-        if (TrimWide(env.dataFolder).empty()) {
+        const bool chosen = choice.has_value();
+        // Cancelled: the data set of before the selection, also after a
+        // refused choice.
+        SetFolder(chosen ? *choice : previous);
+        if (TrimWide(folder_).empty()) {
             chosen_ = false;
             return SelectionOutcome::NotSelected;
         }
-        // The data set in dataFolder is opened whatever the selection
+        // The data set in the folder is opened whatever the selection
         // answered: after a cancel the previous one is open again.
         TSharePath share;
-        if (!List().ConvLocalPathToSharePath(env.dataFolder, share)) {
+        if (!List().ConvLocalPathToSharePath(folder_, share)) {
             const int answer = ShowMessage(
                 "共有データパスの変換に失敗しました。\rデータ選択画面を開き、選択しなおしますか？"
                 "\r",
                 MsgType::Confirmation, Btn::Ok | Btn::Cancel);
             if (answer == mrOk) {
-                env.dataFolder = previous;
+                SetFolder(previous);
                 continue;
             }
-            env.dataFolder.clear();
+            SetFolder({});
             chosen_ = false;
             return SelectionOutcome::NotSelected;
         }
         if (FetchSharedData(List(), AutoShare()) != SharedFetch::Ready) {
-            env.dataFolder = previous;
+            SetFolder(previous);
             continue;
         }
         chosen_ = true;
         const SelectionOutcome opened = OpenSelected();
         if (opened == SelectionOutcome::Accepted)
             return chosen ? SelectionOutcome::Accepted : SelectionOutcome::NotSelected;
-        if (TrimWide(env.dataFolder).empty()) return SelectionOutcome::NotSelected;
+        if (TrimWide(folder_).empty()) return SelectionOutcome::NotSelected;
     }
 }
 
-// Opens the data set of dataFolder with the connecting progress window. Not
+DataSetOpen TLinkRoad::OpenChosen() {
+    return OpenDataSet(folder_, &open_, &company_);
+}
+
+// Opens the data set of the folder with the connecting progress window. Not
 // accepted: the data set was given back; when the operator gave the
-// selection up, dataFolder is empty.
+// selection up, the folder is empty.
 SelectionOutcome TLinkRoad::OpenSelected() {
     DataSetOpen r;
     {
         ProgressScope progress("接続中", "会計データに接続中です…");
-        RunBusy([this, &r] { r = OpenDataSet(&open_); });
+        RunBusy([this, &r] { r = OpenChosen(); });
     }
     if (r == DataSetOpen::Accepted) return SelectionOutcome::Accepted;
     // The data set goes back to its server before it is let go of.
     StoreSharedData(List());
     if (r == DataSetOpen::GiveUp) {
-        AppEnvironment().dataFolder.clear();
+        SetFolder({});
         chosen_ = false;
     }
     return SelectionOutcome::NotSelected;
 }
 
 SelectionOutcome TLinkRoad::OpenFolder(const std::string& folder) {
-    auto& env = AppEnvironment();
     if (DbTerminating()) return SelectionOutcome::NotSelected;
     switch (CheckDataPath(folder)) {
         case PathCheck::Usable:
@@ -216,7 +223,7 @@ SelectionOutcome TLinkRoad::OpenFolder(const std::string& folder) {
             return SelectionOutcome::NotSelected;
     }
     if (!Selectable(folder)) return SelectionOutcome::NotSelected;
-    env.dataFolder = folder;
+    SetFolder(folder);
     chosen_ = true;
     const SharedFetch fetched = FetchSharedData(List(), AutoShare());
     if (fetched != SharedFetch::Ready) {
@@ -224,39 +231,34 @@ SelectionOutcome TLinkRoad::OpenFolder(const std::string& folder) {
             ShowMessage("共有データの取得ができませんでした。\r" + folder, MsgType::Error, Btn::Ok);
         return SelectionOutcome::NotSelected;
     }
-    const DataSetOpen opened = OpenDataSet(&open_);
+    const DataSetOpen opened = OpenChosen();
     return opened == DataSetOpen::Accepted && !DbTerminating() ? SelectionOutcome::Accepted
                                                                : SelectionOutcome::NotSelected;
 }
 
 std::vector<std::string> TLinkRoad::DataInfoLines() const {
     if (!open_) return {};
-    return DataSetFacts(CompanyInfo());
+    return DataSetFacts(company_);
 }
 
 PageMove TLinkRoad::LeaveDataPage() {
-    if (!open_ || TrimWide(AppEnvironment().dataFolder).empty()) {
+    if (!open_ || TrimWide(folder_).empty()) {
         Warn(
             "会計データの選択が行われていません。\r「データ選択を開く」ボタンを押して選択して下さ"
             "い。");
         return PageMove::Stay;
     }
+    period_ = TakeSelection(exporter(), company_, folder_);
     // A company without a default tax setting leaves the operator's choice.
-    const int chosenTax = period_.taxMode;
-    period_ = TakeSelection(exporter());
-    const int preset = CompanyInfo().TAXDEFUH;
-    if (preset != 0 && preset != 1) period_.taxMode = chosenTax;
+    if (const std::optional<TaxMode> preset = TaxModeOfNumber(company_.TAXDEFUH))
+        taxMode_ = *preset;
     return PageMove::Next;
 }
 
-EndSlotCheck TLinkRoad::SetEndSlot(int slot) {
-    if (slot < period_.startSlot || slot > period_.lastSlot) return EndSlotCheck::OutOfRange;
-    period_.endSlot = slot;
+EndSlotCheck TLinkRoad::SetEndCell(int cell) {
+    if (!period_.MayEndAt(cell)) return EndSlotCheck::OutOfRange;
+    period_.endCell = cell;
     return EndSlotCheck::Accepted;
-}
-
-void TLinkRoad::SetTaxMode(int taxMode) {
-    period_.taxMode = taxMode == 0 ? 0 : 1;
 }
 
 PageMove TLinkRoad::LeavePeriodPage() {
@@ -265,9 +267,10 @@ PageMove TLinkRoad::LeavePeriodPage() {
 }
 
 bool TLinkRoad::CheckFileField(const std::string& fieldText) {
-    const std::string text = TrimWide(fieldText);
-    if (text.empty() || ExtractFileName(text).empty()) {
-        Warn("中間ﾌｧｲﾙが指定されていません。\r指定してから[次へ]をｸﾘｯｸしてください。\r");
+    // Blank also in the full-width space of either code (the field and a
+    // command line give UTF-8).
+    if (BlankPath(fieldText) || ExtractFileName(TrimWide(fieldText)).empty()) {
+        Warn("中間ﾌｧｲﾙが指定されていません。\r" + fileAdvice_ + "\r");
         return false;
     }
     return true;
@@ -283,7 +286,7 @@ PageMove TLinkRoad::LeaveFilePage(const std::string& fieldText) {
 }
 
 void TLinkRoad::MakeSummary(const std::string& linkFilePath) {
-    ApplyChoices(exporter(), period_, parentMode(), linkFilePath, documentsFolder());
+    ApplyChoices(exporter(), period_, taxMode_, parentMode(), linkFilePath, documentsFolder());
     summary_ = SummaryLines(exporter(), parentMode());
 }
 
@@ -322,7 +325,7 @@ RunOutcome TLinkRoad::Close() {
         outcome_ = RunOutcome::Failed;
     const bool wasOpen = open_;
     if (open_) {
-        CloseDataSet();
+        CloseDataSet(folder_);
         open_ = false;
     }
     // Written here rather than when the exporter goes, so that a failed
@@ -336,7 +339,7 @@ RunOutcome TLinkRoad::Close() {
     if (outcome_ == RunOutcome::Created && created_ && !parentMode())
         ShowMessage("中間ファイルが作成されました。\r" + exporter().linkFilePath,
                     MsgType::Information, Btn::Ok);
-    if (outcome_ == RunOutcome::Failed && loggedOn_) CheckDamageAfterFailure();
+    if (outcome_ == RunOutcome::Failed && loggedOn_) CheckDamageAfterFailure(folder_);
     if (chosen_ && loggedOn_) {
         // Gives NotStored without storing for a damaged data set.
         StoreSharedData(List());

@@ -6,11 +6,13 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/CommandLine.h"
 #include "app/LinkRun.h"
+#include "db/CompanyInfo.h"
 
 namespace rendo {
 
@@ -35,8 +37,10 @@ enum class EndSlotCheck { Accepted, OutOfRange };
 // 医療法人 data sets of data major version 8 are offered.
 inline constexpr const char* kSelectionParams =
     "SyoriType=3\rJyokenSet=1\rDataType=-13\rCodeType=0\rDataVerMajor=8";
-// The name the data selection is registered under.
-inline constexpr const char* kSelectionDialogName = "SzDataSenkaku";
+
+// Runs the data selection with the parameter text; gives the folder of the
+// chosen data set, or none when nothing was chosen.
+using SelectionOpener = std::function<std::optional<std::string>(const std::string& params)>;
 
 class TLinkRoad {
 public:
@@ -53,20 +57,24 @@ public:
 
     // After the logon box (or the batch logon) logged the operator on: the
     // operator's settings and the era table. False: the run ends (the
-    // operator was logged off again).
+    // operator was logged off again). The settings name the data set the
+    // operator opened last: the selection starts from it.
     bool AfterLogon();
 
     // Page 2, "データ選択を開く": gives up an open data set, then runs the
-    // selection loop. openSelection runs the data selection with the
-    // parameter text and returns its result (1 chosen).
-    SelectionOutcome SelectData(const std::function<int(const std::string&)>& openSelection);
-    // The same through the dialog registered as kSelectionDialogName.
+    // selection loop with openSelection.
+    SelectionOutcome SelectData(const SelectionOpener& openSelection);
+    // The same through the registered data selection.
     SelectionOutcome SelectData();
     // The batch program's choice: a data folder checked as the selection
     // checks a chosen row, then opened as the loop opens it, without asking
     // again (a refusal ends the run).
     SelectionOutcome OpenFolder(const std::string& folder);
     bool dataSetOpen() const { return open_; }
+    // The data folder of the run (empty: none).
+    const std::string& dataFolder() const { return folder_; }
+    // The company information of the accepted data set, as it was opened.
+    const CompanyInfoRec& company() const { return company_; }
 
     // The facts of the open data set for page 2, "item=value", UTF-8.
     std::vector<std::string> DataInfoLines() const;
@@ -74,17 +82,22 @@ public:
     // Leaving page 2: refused (warning shown) without a data set; otherwise
     // the data set is copied into the exporter and the period set up.
     PageMove LeaveDataPage();
-    const TRunPeriod& period() const { return period_; }
+    const SlotPeriod& period() const { return period_; }
+    TaxMode taxMode() const { return taxMode_; }
     // The end cell the operator chose; the start stays at the data's start.
-    EndSlotCheck SetEndSlot(int slot);
-    void SetTaxMode(int taxMode);
+    EndSlotCheck SetEndCell(int cell);
+    void SetTaxMode(TaxMode taxMode) { taxMode_ = taxMode; }
     // Leaving page 3: in parent mode (no file page) the summary is made here.
     PageMove LeavePeriodPage();
     // Leaving page 4: the file field must name a file, which must be a place
     // a link file may go; then the summary is made.
     PageMove LeaveFilePage(const std::string& fieldText);
-    // The field may not be blank ("中間ﾌｧｲﾙが指定されていません。…").
+    // The field may not be blank ("中間ﾌｧｲﾙが指定されていません。" and the
+    // advice below).
     bool CheckFileField(const std::string& fieldText);
+    // How the caller's user names the file, said under a blank field; the
+    // wizard's operator fills it in and clicks [次へ].
+    void SetFileAdvice(std::string advice) { fileAdvice_ = std::move(advice); }
     // Copies the period, tax mode and (outside parent mode) the file path
     // into the exporter and makes the summary lines (UTF-8).
     void MakeSummary(const std::string& linkFilePath);
@@ -117,17 +130,25 @@ public:
 
 private:
     SelectionOutcome OpenSelected();
+    DataSetOpen OpenChosen();
     bool Started();
     void GiveUpDataSet();
+    // The global dataFolder follows: the operator's settings, the shared
+    // data and the link file's check read it.
+    void SetFolder(const std::string& folder);
 
     std::unique_ptr<StartupController> app_;
     std::unique_ptr<TDataSentakuListCtl> list_;
-    TRunPeriod period_;
+    std::string folder_;
+    CompanyInfoRec company_;
+    SlotPeriod period_;
+    TaxMode taxMode_ = TaxMode::Inclusive;
+    std::string fileAdvice_ = "指定してから[次へ]をｸﾘｯｸしてください。";
     std::vector<std::string> summary_;
     RunOutcome outcome_ = RunOutcome::Failed;
     bool loggedOn_ = false;
     bool open_ = false;
-    bool chosen_ = false;    // dataFolder names the data set of this run
+    bool chosen_ = false;    // folder_ names the data set of this run
     bool created_ = false;   // this run wrote the link file
     bool finished_ = false;  // the finish ran
     bool closed_ = false;

@@ -19,6 +19,7 @@
 #include "env/AppEnvironment.h"
 #include "export/ComDataExport.h"
 #include "export/DataExportError.h"
+#include "export/StatementFacts.h"
 #include "export/XmlSaveDoc.h"
 #include "platform/Path.h"
 #include "text/Sjis.h"
@@ -39,16 +40,15 @@ const char* kConnectFailed =
 
 }  // namespace
 
-DataSetOpen OpenDataSet(bool* open) {
-    auto& env = AppEnvironment();
+DataSetOpen OpenDataSet(const std::string& folder, bool* open, CompanyInfoRec* company) {
     TDM& dm = DM();
     BeginRunErrors();
-    *open = dm.fnAccDatConnected(env.hostName, env.dataFolder, true);
+    *open = dm.fnAccDatConnected(AppEnvironment().hostName, folder, true);
     if (!*open) return Ask(kConnectFailed);
     // A refused data set is asked about, then given back.
-    const auto refuse = [open](const std::string& question) {
+    const auto refuse = [open, &folder](const std::string& question) {
         const DataSetOpen r = Ask(question);
-        CloseDataSet();
+        CloseDataSet(folder);
         *open = false;
         return r;
     };
@@ -71,11 +71,13 @@ DataSetOpen OpenDataSet(bool* open) {
                 "このプログラムで処理できるデータバージョンに達していません。\rデータバージョン:") +
             kRequiredDataVersion +
             "以降のデータを選択して下さい。\r\rデータ選択画面を開き、別のデータを選択しますか？\r");
+    // The run takes the company's facts here, once.
+    *company = CompanyInfo();
     return DataSetOpen::Accepted;
 }
 
-void CloseDataSet() {
-    DM().fnAccDatDisconnected(AppEnvironment().dataFolder, true, false);
+void CloseDataSet(const std::string& folder) {
+    DM().fnAccDatDisconnected(folder, true, false);
 }
 
 namespace {
@@ -114,45 +116,33 @@ bool RunStandsAfterClose(TComDataExport& exp, bool created,
     return false;
 }
 
-void CheckDamageAfterFailure() {
+void CheckDamageAfterFailure(const std::string& folder) {
     if (!DamageReported()) return;
     ClearDamageReported();
     const auto& env = AppEnvironment();
-    if (env.dataFolder.empty() || env.dataDamaged) return;
-    DM().CheckDataDamage(env.hostName, env.dataFolder, true, false);
+    if (folder.empty() || env.dataDamaged) return;
+    DM().CheckDataDamage(env.hostName, folder, true, false);
 }
 
-TRunPeriod TakeSelection(TComDataExport& exp) {
-    const CompanyInfoRec& ci = CompanyInfo();
-    TRunPeriod p;
-    p.startSlot = ci.inputStartSlot;
-    p.endSlot = ci.yearEndSlot;
-    p.lastSlot = ci.yearEndSlot;
-    if (ci.TAXDEFUH == 0 || ci.TAXDEFUH == 1) p.taxMode = ci.TAXDEFUH;
-
-    exp.selectionDataFolder = AppEnvironment().dataFolder;
-    exp.companyName = ci.SHOUGOU;
-    exp.termNumber = ci.NENDO;
-    exp.fiscalYearStart = ci.KISHU;
-    exp.fiscalYearEnd = ci.KIMATU;
+SlotPeriod TakeSelection(TComDataExport& exp, const CompanyInfoRec& ci, const std::string& folder) {
+    exp.selectionDataFolder = folder;
+    exp.tradeName = ci.SHOUGOU;
+    exp.fiscalYear = ci.NENDO;
+    exp.yearStart = ci.KISHU;
+    exp.yearEnd = ci.KIMATU;
     exp.closingDay = ci.SIME;
-    exp.startSlot = p.startSlot;
-    exp.endSlot = p.endSlot;
-    exp.lastSlot = p.lastSlot;
-    exp.taxMode = p.taxMode;
+    exp.statement = StatementFactsOf(ci);
     exp.dataType = ci.DATATYPE;
     exp.codeType = ci.CODETYPE;
     exp.incomeKind = 0;
     if (ci.DATATYPE == 2) exp.incomeKind = ci.CODETYPE == 2 ? 3 : ci.CODETYPE == 4 ? 4 : 1;
-    return p;
+    return SlotPeriod::OfYear(ci.inputStartSlot, ci.yearEndSlot);
 }
 
-void ApplyChoices(TComDataExport& exp, const TRunPeriod& p, bool parentMode,
+void ApplyChoices(TComDataExport& exp, const SlotPeriod& period, TaxMode taxMode, bool parentMode,
                   const std::string& linkFilePath, const std::string& documentsFolder) {
-    exp.startSlot = p.startSlot;
-    exp.endSlot = p.endSlot;
-    exp.lastSlot = p.lastSlot;
-    exp.taxMode = p.taxMode == 0 ? 0 : 1;
+    exp.period = period;
+    exp.taxMode = taxMode;
     if (parentMode) return;
     std::string path = linkFilePath;
     if (ExtractFolder(path).empty()) path = JoinPath(documentsFolder, path);
@@ -160,32 +150,31 @@ void ApplyChoices(TComDataExport& exp, const TRunPeriod& p, bool parentMode,
 }
 
 std::vector<std::string> SummaryLines(const TComDataExport& exp, bool parentMode) {
-    const CompanyInfoRec& ci = CompanyInfo();
     std::vector<std::string> lines;
     lines.push_back("【連動元情報】");
-    lines.push_back(" 会社名        : " + SjisToUtf8(exp.companyName));
-    lines.push_back(exp.termNumber > 0
-                        ? " 会計年度      : " + std::to_string(exp.termNumber) + " 期"
+    lines.push_back(" 会社名        : " + SjisToUtf8(exp.tradeName));
+    lines.push_back(exp.fiscalYear > 0
+                        ? " 会計年度      : " + std::to_string(exp.fiscalYear) + " 期"
                         : std::string(" 会計年度      : - 期"));
-    lines.push_back(" 会計期間      : " + FormatKanjiDate("yyyy年m月d日", 1, exp.fiscalYearStart) +
-                    " ～ " + FormatKanjiDate("yyyy年m月d日", 1, exp.fiscalYearEnd));
+    lines.push_back(" 会計期間      : " + FormatKanjiDate("yyyy年m月d日", 1, exp.yearStart) +
+                    " ～ " + FormatKanjiDate("yyyy年m月d日", 1, exp.yearEnd));
 
     lines.emplace_back();
     lines.push_back("【計算条件】");
-    auto monthDate = [&](int k) { return ClosingDate(k, ci.SIME, ci.KISHU); };
-    const int startMonth = MonthsThroughSlot[exp.startSlot] - 1;
-    if (exp.startSlot == exp.endSlot) {
+    auto monthDate = [&](int k) { return ClosingDate(k, exp.closingDay, exp.yearStart); };
+    const SlotPeriod& period = exp.period;
+    const int startMonth = MonthsThroughSlot[period.startCell] - 1;
+    if (period.startCell == period.endCell) {
         lines.push_back(" 計算対象期間  : " +
                         FormatKanjiDate("yyyy年m月", 1, monthDate(startMonth)));
     } else {
-        int endMonth = MonthsThroughSlot[exp.endSlot] - 1;
-        if (exp.lastSlot != 15 && exp.lastSlot == exp.endSlot && exp.endSlot > 0)
-            endMonth = MonthsThroughSlot[exp.endSlot - 1] - 1;
+        const int endMonth = MonthsThroughSlot[period.EndMonthCell()] - 1;
         lines.push_back(
             " 計算対象期間  : " + FormatKanjiDate("yyyy年m月", 1, monthDate(startMonth)) + " ～ " +
             FormatKanjiDate("yy年m月", 1, monthDate(endMonth)));
     }
-    lines.push_back(exp.taxMode == 0 ? " 消費税計算区分: 税込み" : " 消費税計算区分: 税抜き");
+    lines.push_back(exp.taxMode == TaxMode::Inclusive ? " 消費税計算区分: 税込み"
+                                                      : " 消費税計算区分: 税抜き");
 
     if (!parentMode) {
         lines.emplace_back();

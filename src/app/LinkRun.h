@@ -7,11 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "calendar/SlotPeriod.h"
+#include "export/TaxMode.h"
 #include "platform/FileTarget.h"
 
 namespace rendo {
 
 class TComDataExport;
+struct CompanyInfoRec;
 
 enum class DataSetOpen {
     Accepted,  // open, readable, allowed and recent enough
@@ -19,14 +22,15 @@ enum class DataSetOpen {
     GiveUp,    // refused; the operator gave the selection up
 };
 
-// Opens the data set of AppEnvironment().dataFolder (use recorded), reads its
-// company information and checks the operator's right and the data version,
-// asking what to do on every refusal. Leaves the user database open only
-// when accepted. *open tells whether a user database was left open.
-DataSetOpen OpenDataSet(bool* open);
+// Opens the data set in folder (use recorded), reads its company information
+// and checks the operator's right and the data version, asking what to do on
+// every refusal. Leaves the user database open only when accepted, and then
+// gives its company information in *company. *open tells whether a user
+// database was left open.
+DataSetOpen OpenDataSet(const std::string& folder, bool* open, CompanyInfoRec* company);
 
-// Closes the open user database, writing its data information.
-void CloseDataSet();
+// Closes the open user database of folder, writing its data information.
+void CloseDataSet(const std::string& folder);
 
 // The failure of a run that was to write the link file.
 inline constexpr const char* kLinkFileFailed = "中間ファイルの作成に失敗しました。\r";
@@ -61,29 +65,24 @@ bool RunStandsAfterClose(TComDataExport& exporter, bool created,
                          const platform::TOpenedTarget* written = nullptr);
 
 // After a failed run whose errors said a database file is damaged: the
-// data set is validated and, when damaged, marked in the data list and its
-// data information, so that nobody takes it further. Call it after the data
-// set was given back (closing would otherwise write its state over the mark)
-// and while the system database is still open.
-void CheckDamageAfterFailure();
+// data set in folder is validated and, when damaged, marked in the data list
+// and its data information, so that nobody takes it further. Call it after
+// the data set was given back (closing would otherwise write its state over
+// the mark) and while the system database is still open.
+void CheckDamageAfterFailure(const std::string& folder);
 
-// The period of a run, as the period panel gives it.
-struct TRunPeriod {
-    int startSlot = 0;  // cell indices 0..15
-    int endSlot = 0;
-    int lastSlot = 0;
-    int taxMode = 0;  // 0 tax-inclusive, 1 tax-exclusive
-};
-
-// Copies the accepted data set into the exporter and gives the period the
-// panel starts with (start fixed at the data's start, end at the year end).
-TRunPeriod TakeSelection(TComDataExport& exporter);
+// Copies the accepted data set in folder and its company's facts into the
+// exporter and gives the period the panel starts with (start fixed at the
+// data's start, end at the year end).
+SlotPeriod TakeSelection(TComDataExport& exporter, const CompanyInfoRec& company,
+                         const std::string& folder);
 
 // Copies the period, the tax mode and (outside parent mode) the link file
 // path into the exporter. A path without a folder is a name in the
 // Documents folder.
-void ApplyChoices(TComDataExport& exporter, const TRunPeriod& period, bool parentMode,
-                  const std::string& linkFilePath, const std::string& documentsFolder);
+void ApplyChoices(TComDataExport& exporter, const SlotPeriod& period, TaxMode taxMode,
+                  bool parentMode, const std::string& linkFilePath,
+                  const std::string& documentsFolder);
 
 // The summary lines (UTF-8) of what the exporter carries.
 std::vector<std::string> SummaryLines(const TComDataExport& exporter, bool parentMode);

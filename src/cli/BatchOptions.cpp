@@ -120,9 +120,9 @@ bool ParseBatchOptions(const std::vector<std::string>& args, TBatchOptions& out,
         } else if (a == "--tax") {
             if (!value(v)) return false;
             if (v == "inclusive")
-                out.taxMode = 0;
+                out.taxMode = TaxMode::Inclusive;
             else if (v == "exclusive")
-                out.taxMode = 1;
+                out.taxMode = TaxMode::Exclusive;
             else {
                 error = "--tax takes inclusive or exclusive";
                 return false;

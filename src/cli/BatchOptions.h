@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "export/TaxMode.h"
+
 namespace rendo {
 
 struct TBatchOptions {
@@ -20,7 +22,7 @@ struct TBatchOptions {
     bool descending = false;
     bool sortGiven = false;      // --sort or --desc; otherwise the operator's stored order
     std::optional<int> endSlot;  // a cell index of the period panel
-    std::optional<int> taxMode;  // 0 inclusive, 1 exclusive
+    std::optional<TaxMode> taxMode;
     std::string outFile;
     int linkKind = 0;
     bool summary = false;

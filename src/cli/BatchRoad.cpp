@@ -9,12 +9,10 @@
 #include "app/LogonController.h"
 #include "controls/FileFailure.h"
 #include "controls/Message.h"
-#include "datalist/DataKensakuJyoken.h"
 #include "datalist/DataListRec.h"
 #include "datalist/DataPathCheck.h"
-#include "datalist/DataSentakuCells.h"
-#include "datalist/DataSentakuFilter.h"
 #include "datalist/DataSentakuListCtl.h"
+#include "datalist/DataSentakuRows.h"
 #include "datalist/DataStatusClear.h"
 #include "db/DbErrorReport.h"
 #include "db/FbWatchdog.h"
@@ -63,8 +61,7 @@ bool OutputWritten() {
 }
 
 // One row of the selection grid as its visible columns, tab-separated, UTF-8.
-std::string ListLine(const TDataListRec& r, bool child, int connectionMode) {
-    const SentakuCells cells = SentakuCellTexts(r, child, connectionMode);
+std::string ListLine(const SentakuCells& cells) {
     std::string line = OneLineCell(cells[0]);
     for (size_t i = 1; i < cells.size(); ++i) line += '\t' + OneLineCell(cells[i]);
     return line;
@@ -144,6 +141,7 @@ private:
         SetInUseHint(
             "前回、異常終了した場合は --clear-status "
             "を付けて実行し、データの状態をクリアして下さい。");
+        road_.SetFileAdvice("--out で指定して下さい。");
 
         if (Cancelled() || !Logon(password) || Ending()) return;
         if (!road_.AfterLogon()) return;
@@ -161,22 +159,19 @@ private:
         if (!ChosenFolder(folder)) return;
         if (road_.OpenFolder(folder) != SelectionOutcome::Accepted || Cancelled() || Ending())
             return;
-        road_.LeaveDataPage();
-        if (o_.endSlot && road_.SetEndSlot(*o_.endSlot) == EndSlotCheck::OutOfRange) {
-            Fail("--end-slot は " + std::to_string(road_.period().startSlot) + " から " +
-                 std::to_string(road_.period().lastSlot) + " までの値を指定して下さい。");
+        if (road_.LeaveDataPage() != PageMove::Next) return;
+        if (o_.endSlot && road_.SetEndCell(*o_.endSlot) == EndSlotCheck::OutOfRange) {
+            Fail("--end-slot は " + std::to_string(road_.period().startCell) + " から " +
+                 std::to_string(road_.period().lastCell) + " までの値を指定して下さい。");
             return;
         }
         if (o_.taxMode) road_.SetTaxMode(*o_.taxMode);
-
-        const bool parentMode = road_.parentMode();
-        std::string out = o_.outFile;
-        if (!parentMode && out.empty()) out = road_.exporter().linkFilePath;
-        if (!parentMode && BlankPath(out)) {
-            Fail("中間ﾌｧｲﾙが指定されていません。\r指定してから[次へ]をｸﾘｯｸしてください。\r");
+        if (road_.LeavePeriodPage() != PageMove::Next) return;
+        // The file page's field is --out, else the file of the last run.
+        if (!road_.parentMode() &&
+            road_.LeaveFilePage(o_.outFile.empty() ? road_.exporter().linkFilePath : o_.outFile) !=
+                PageMove::Next)
             return;
-        }
-        road_.MakeSummary(out);
         if (o_.summary)
             for (const auto& l : road_.summary()) std::printf("%s\n", l.c_str());
         if (!OutputWritten()) return;
@@ -222,29 +217,20 @@ private:
         return logon.Logon(o_.operatorCode, password()).outcome == LogonOutcome::LoggedOn;
     }
 
-    // The rows the data selection shows with the wizard's conditions.
+    // The rows the data selection shows with the wizard's conditions, in
+    // the order the operator left the list in or the one asked for, which is
+    // kept for the next opening as the dialog keeps it.
     bool PrintList() {
-        // The order the operator left the list in, or the one asked for,
-        // which is kept for the next opening as the dialog keeps it.
-        TDataKensakuRec stored = ClearedKensakuRec(kKensakuSelection);
-        SelectRecord(stored);
+        TSentakuOrder order = OpenSentakuOrder(ParseSentakuParams(kSelectionParams));
         if (o_.sortGiven) {
-            stored.sortKey = o_.sortColumn;
-            stored.descending = o_.descending;
+            order.jyoken.sortColumn = o_.sortColumn;
+            order.jyoken.descending = o_.descending;
         }
-        TDataSentakuJyoken jyoken = ParseSentakuParams(kSelectionParams).fixed;
-        jyoken.sortColumn = stored.sortKey;
-        jyoken.descending = stored.descending;
-        TDataSentakuListCtl& ctl = road_.List();
-        const TDataSentakuRecDispArray shown = LoadSentakuList(ctl, jyoken, 0);
-        for (const TDataSentakuDisp& d : shown) {
-            const TDataSentakuRec& parent = ctl.rows[d.row];
-            const bool child = d.child >= 0;
-            const TDataListRec& r = child ? parent.Children[d.child] : parent;
-            std::printf("%s\n", ListLine(r, child, ctl.connectionMode).c_str());
-        }
+        TDataSentakuListCtl& list = road_.List();
+        for (const SentakuCells& cells : SentakuRowCells(list, LoadSentakuRows(list, order.jyoken)))
+            std::printf("%s\n", ListLine(cells).c_str());
         if (!OutputWritten()) return false;
-        UpdateRecordSortField(stored);
+        KeepSentakuOrder(order);
         return true;
     }
 

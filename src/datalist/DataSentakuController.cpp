@@ -111,10 +111,7 @@ SentakuOpenResult TDataSentakuController::Open(const std::vector<std::string>& p
                     Btn::Ok);
         return SentakuOpenResult::Failed;
     }
-    stored_ = ClearedKensakuRec(kKensakuSelection);
-    SelectRecord(stored_);
-    jyoken_ = EffectiveJyoken(params_, JyokenOf(stored_), stored_.JYOKENUSE == 1);
-    if (jyoken_.sortColumn < 0 || jyoken_.sortColumn > 6) jyoken_.sortColumn = 0;
+    order_ = OpenSentakuOrder(params_);
     autoShare_ = SysSettings().bits.autoSendSharedData != 0;
     previous_ = AppEnvironment().dataFolder;
     ResetSearch();
@@ -155,16 +152,13 @@ SentakuRowLook TDataSentakuController::Look(int index) const {
 
 std::string TDataSentakuController::HeaderText(SentakuColumn column) const {
     std::string text = SentakuHeaderBase(column, list_.connectionMode);
-    if (static_cast<int>(column) == jyoken_.sortColumn) text += jyoken_.descending ? "▼" : "▲";
+    if (static_cast<int>(column) == order_.jyoken.sortColumn)
+        text += order_.jyoken.descending ? "▼" : "▲";
     return text;
 }
 
 void TDataSentakuController::Reload(const std::string& keepPasname) {
-    const int place = list_.connectionMode == 1 ? SysSettings().reg.ServerDataPlace : 0;
-    shown_ = LoadSentakuList(list_, jyoken_, place);
-    // The operator's setting caps the rows the grid shows; 0 is no cap.
-    const int maxRows = SysSettings().def.GridMaxRow;
-    if (maxRows > 0 && RowCount() > maxRows) shown_.resize(maxRows);
+    shown_ = LoadSentakuRows(list_, order_.jyoken);
     outdated_.assign(shown_.size(), false);
     for (int i = 0; i < RowCount(); ++i) outdated_[i] = Outdated(Row(i));
     current_ = RowCount() > 0 ? 0 : -1;
@@ -178,11 +172,11 @@ void TDataSentakuController::Reload(const std::string& keepPasname) {
 
 bool TDataSentakuController::ClickHeader(int column) {
     if (column < 0 || column > 6) return false;
-    if (column == jyoken_.sortColumn) {
-        jyoken_.descending = !jyoken_.descending;
+    if (column == order_.jyoken.sortColumn) {
+        order_.jyoken.descending = !order_.jyoken.descending;
     } else {
-        jyoken_.sortColumn = column;
-        jyoken_.descending = false;
+        order_.jyoken.sortColumn = column;
+        order_.jyoken.descending = false;
     }
     Reload(current_ >= 0 ? Row(current_).PASNAME : std::string());
     return true;
@@ -289,9 +283,7 @@ SentakuRefreshResult TDataSentakuController::Refresh() {
 }
 
 void TDataSentakuController::Close() {
-    stored_.sortKey = jyoken_.sortColumn;
-    stored_.descending = jyoken_.descending;
-    UpdateRecordSortField(stored_);
+    KeepSentakuOrder(order_);
     StoreSelectionSettings(autoShare_);
 }
 

@@ -13,6 +13,7 @@
 #include "datalist/DataSentakuCells.h"
 #include "datalist/DataSentakuFilter.h"
 #include "datalist/DataSentakuListCtl.h"
+#include "datalist/DataSentakuRows.h"
 #include "datalist/DataSyosaiInfo.h"
 
 namespace rendo {
@@ -79,8 +80,8 @@ public:
     SentakuMark Mark(int index) const { return SentakuMarkOf(Row(index), list_.connectionMode); }
     SentakuRowLook Look(int index) const;
 
-    int SortColumn() const { return jyoken_.sortColumn; }
-    bool Descending() const { return jyoken_.descending; }
+    int SortColumn() const { return order_.jyoken.sortColumn; }
+    bool Descending() const { return order_.jyoken.descending; }
     // The header with "▲" or "▼" on the sorted column.
     std::string HeaderText(SentakuColumn column) const;
     // Columns No..バージョン sort; the sorted one again flips the direction.
@@ -153,8 +154,7 @@ private:
     TDataSentakuListCtl list_;
     TDataPlaceMan places_;
     TDataSentakuParams params_;
-    TDataKensakuRec stored_;
-    TDataSentakuJyoken jyoken_;
+    TSentakuOrder order_;
     TDataSentakuRecDispArray shown_;
     std::vector<bool> outdated_;  // per loaded parent row and child, by shown index
     int current_ = -1;

@@ -136,7 +136,7 @@ void TComDataExport::ReadMemoryFile() {
     IniFile ini(MemoryFilePath());
     if (!ini.Load()) return;
     rememberedData = ini.Read(kMemorySection, "DATA");
-    companyName = ini.Read(kMemorySection, "KOMONSAKI");
+    tradeName = ini.Read(kMemorySection, "KOMONSAKI");
     if (linkKind == 0) linkFilePath = ini.Read(kMemorySection, "EXPORTFILE");
 }
 
@@ -149,7 +149,7 @@ bool TComDataExport::WriteMemoryFile(std::error_code& error, std::string& errorT
         return false;
     }
     ini.Write(kMemorySection, "DATA", rememberedData);
-    ini.Write(kMemorySection, "KOMONSAKI", companyName);
+    ini.Write(kMemorySection, "KOMONSAKI", tradeName);
     if (linkKind == 0) ini.Write(kMemorySection, "EXPORTFILE", linkFilePath);
     if (ini.Save()) return true;
     error = ini.saveError();
@@ -185,9 +185,9 @@ void TComDataExport::WriteSystemHeader(TXmlSaveDoc& doc) const {
 
 void TComDataExport::WriteBasicSection(TXmlSaveDoc& doc) const {
     TXmlNode basic = doc.AddElement(doc.Root(), "BASIC");
-    doc.AddTextElement(basic, "KOMONSAKINAME", companyName);
-    doc.AddTextElement(basic, "JIGYOUNENDOFROM", DateToYmd(fiscalYearStart));
-    doc.AddTextElement(basic, "JIGYOUNENDOTO", DateToYmd(fiscalYearEnd));
+    doc.AddTextElement(basic, "KOMONSAKINAME", tradeName);
+    doc.AddTextElement(basic, "JIGYOUNENDOFROM", DateToYmd(yearStart));
+    doc.AddTextElement(basic, "JIGYOUNENDOTO", DateToYmd(yearEnd));
 }
 
 void TComDataExport::WriteData(TXmlSaveDoc&) {}

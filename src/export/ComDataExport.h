@@ -8,6 +8,10 @@
 #include <string_view>
 #include <system_error>
 
+#include "calendar/SlotPeriod.h"
+#include "export/StatementFacts.h"
+#include "export/TaxMode.h"
+
 namespace rendo {
 
 class TXmlSaveDoc;
@@ -45,7 +49,7 @@ public:
 
     // Texts marked Shift_JIS are bytes as read from the registry, the books
     // or the memory file; the display texts are UTF-8. Dates are day counts
-    // since 1899-12-30. Slots are numbers 0-15.
+    // since 1899-12-30. The company's facts are handed in with the selection.
     std::string programFileName;  // upper-cased
     std::string programFolder;
     std::string programDrive;  // empty where paths have no drive
@@ -62,18 +66,17 @@ public:
     std::string sourceProductName;  // Shift_JIS
     std::string sourceProductVersion;
     std::string requiredSourceVersion = "8.0.0";
-    std::string companyName;  // Shift_JIS
-    int termNumber = 0;
-    int fiscalYearStart = 0;
-    int fiscalYearEnd = 0;
+    std::string tradeName;  // Shift_JIS (SHOUGOU)
+    int fiscalYear = 0;     // the term's number (NENDO)
+    int yearStart = 0;
+    int yearEnd = 0;
     int closingDay = 0;
     int incomeKind = 0;
     std::string selectionDataFolder;
     std::string rememberedData;  // carried unchanged from start to end
-    int startSlot = 0;
-    int endSlot = 0;
-    int lastSlot = 0;
-    int taxMode = 0;   // 0 tax-inclusive, 1 tax-exclusive
+    SlotPeriod period;
+    TaxMode taxMode = TaxMode::Inclusive;
+    StatementFacts statement;  // what the DATA section's figures take from the company
     int dataType = 0;  // 1 corporation, 2 individual, 3 medical corporation
     int codeType = 0;
     std::string linkFilePath;

@@ -6,9 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "calendar/PeriodSlots.h"
 #include "controls/ErrorDetail.h"
-#include "db/CompanyInfo.h"
 #include "db/DataModule.h"
 #include "db/DbErrorReport.h"
 #include "db/FbStatement.h"
@@ -247,7 +245,8 @@ void PrepareMedicalTotals(TrialBalanceLoad& load, const std::string& SCODE, std:
 bool LoadTrialBalance(std::span<TBALANCE> balances, std::span<TQSORT> sorts,
                       const std::string& SCODE, const std::string& BCODE, std::int32_t TAX,
                       std::int32_t unit, std::int32_t layout, std::int32_t statementKind,
-                      std::int32_t HAIBUN, std::int32_t division, std::int32_t /*ZENTAX*/) {
+                      std::int32_t HAIBUN, std::int32_t division, std::int32_t /*ZENTAX*/,
+                      bool genkaUse) {
     if (layout != kLayoutNormal)
         throw std::invalid_argument("LoadTrialBalance: only the normal layout is supported");
     const bool medical = IsMedicalCodeSystem();
@@ -257,7 +256,7 @@ bool LoadTrialBalance(std::span<TBALANCE> balances, std::span<TQSORT> sorts,
     load.statementKind = statementKind;
     load.unit = unit;
     load.layout = layout;
-    load.genkaUse = CompanyInfo().GENKA_USE != 0;
+    load.genkaUse = genkaUse;
     load.division = division;
     std::vector<TotalLineRow> totalLines;
     std::vector<std::vector<TrialBalanceRow>> rowSets;
@@ -320,15 +319,14 @@ std::optional<TotalNameRow> LookupTotalName(const std::string& kgroup, std::int3
     return std::nullopt;
 }
 
-PeriodContext CompanyPeriodContext() {
-    const CompanyInfoRec& c = CompanyInfo();
+PeriodContext CompanyPeriodContext(const StatementFacts& c) {
     PeriodContext context;
-    context.dataType = c.DATATYPE;
-    context.KAISINO = c.KAISINO;
+    context.dataType = c.dataType;
+    context.KAISINO = c.inputStartMonth;
     context.tegataSousai = SysSettings().reg.KessanTegataSousai == 1;
     context.kingakuPlus = SysSettings().def.KingakuPlus == 1;
-    context.yearEndSlot = MonthIndexToSlot(c.monthsToYearEnd);
-    context.retainedEarningsCode = c.retainedEarnings.KCODE;
+    context.yearEndSlot = c.yearEndSlot;
+    context.retainedEarningsCode = c.retainedEarningsCode;
     context.totalName = LookupTotalName;
     return context;
 }

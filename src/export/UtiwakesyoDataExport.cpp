@@ -7,9 +7,8 @@ namespace rendo {
 
 void TUtiwakesyoDataExport::WriteData(TXmlSaveDoc& doc) {
     TUtiwakesyoDataMake make;
-    make.startSlot = startSlot;
-    make.endSlot = endSlot;
-    make.lastSlot = lastSlot;
+    make.period = period;
+    make.company = statement;
     make.taxMode = taxMode;
     make.businessFlags = dataType == 3 ? 16 : 0;
     try {

@@ -52,15 +52,19 @@ char* Put(char* p, const char (&text)[N]) {
     return p + N - 1;
 }
 
+char* Put(char* p, std::string_view text) {
+    std::memcpy(p, text.data(), text.size());
+    return p + text.size();
+}
+
 char* PutNumber(char* p, int n) {
     return std::to_chars(p, p + 11, n).ptr;
 }
 
 // An element with text and no attribute as the document writes it:
 // <TAG>text</TAG>, or <TAG/> for an empty text.
-template <std::size_t N1, std::size_t N2, std::size_t N3>
-char* PutTextElement(char* p, const char (&open)[N1], const char (&close)[N2],
-                     const char (&empty)[N3], std::string_view text) {
+char* PutTextElement(char* p, std::string_view open, std::string_view close, std::string_view empty,
+                     std::string_view text) {
     if (text.empty()) return Put(p, empty);
     return Put(WriteXmlText(Put(p, open), text), close);
 }
@@ -68,6 +72,26 @@ char* PutTextElement(char* p, const char (&open)[N1], const char (&close)[N2],
 // The markup of one account or sub-account element around its texts, with
 // its count, fits in this.
 constexpr std::size_t kMarkupRoom = 256;
+
+// The head of an account or a sub-account element: its opening with the
+// Count attribute, then its code, name and closing as text elements.
+struct HeadTags {
+    std::string_view open;
+    std::string_view code, codeEnd, codeEmpty;
+    std::string_view name, nameEnd, nameEmpty;
+    std::string_view zandaka, zandakaEnd, zandakaEmpty;
+};
+
+constexpr HeadTags kAccountHead{"<KANJYOKAMOKU Count=\"",  "<KANJYOKAMOKU_CODE>",
+                                "</KANJYOKAMOKU_CODE>",    "<KANJYOKAMOKU_CODE/>",
+                                "<KANJYOKAMOKU_NAME>",     "</KANJYOKAMOKU_NAME>",
+                                "<KANJYOKAMOKU_NAME/>",    "<KANJYOKAMOKU_ZANDAKA>",
+                                "</KANJYOKAMOKU_ZANDAKA>", "<KANJYOKAMOKU_ZANDAKA/>"};
+constexpr HeadTags kSubAccountHead{"<HOJYOKAMOKU Count=\"",  "<HOJYOKAMOKU_CODE>",
+                                   "</HOJYOKAMOKU_CODE>",    "<HOJYOKAMOKU_CODE/>",
+                                   "<HOJYOKAMOKU_NAME>",     "</HOJYOKAMOKU_NAME>",
+                                   "<HOJYOKAMOKU_NAME/>",    "<HOJYOKAMOKU_ZANDAKA>",
+                                   "</HOJYOKAMOKU_ZANDAKA>", "<HOJYOKAMOKU_ZANDAKA/>"};
 
 // The DATA element while it is written into the document's raw buffer. Each
 // element is complete before the next begins; Close ends what is still open,
@@ -79,30 +103,12 @@ public:
 
     void OpenAccount(int count, std::string_view code, std::string_view name,
                      std::string_view zandaka) {
-        char* p = Room(code, name, zandaka);
-        p = Put(p, "<KANJYOKAMOKU Count=\"");
-        p = Put(PutNumber(p, count), "\">");
-        p = PutTextElement(p, "<KANJYOKAMOKU_CODE>", "</KANJYOKAMOKU_CODE>", "<KANJYOKAMOKU_CODE/>",
-                           code);
-        p = PutTextElement(p, "<KANJYOKAMOKU_NAME>", "</KANJYOKAMOKU_NAME>", "<KANJYOKAMOKU_NAME/>",
-                           name);
-        p = PutTextElement(p, "<KANJYOKAMOKU_ZANDAKA>", "</KANJYOKAMOKU_ZANDAKA>",
-                           "<KANJYOKAMOKU_ZANDAKA/>", zandaka);
-        out_.Commit(p);
+        out_.Commit(Head<kAccountHead>(count, code, name, zandaka));
         hasAccounts_ = accountOpen_ = true;
     }
     void SubAccount(int count, std::string_view code, std::string_view name,
                     std::string_view zandaka) {
-        char* p = Room(code, name, zandaka);
-        p = Put(p, "<HOJYOKAMOKU Count=\"");
-        p = Put(PutNumber(p, count), "\">");
-        p = PutTextElement(p, "<HOJYOKAMOKU_CODE>", "</HOJYOKAMOKU_CODE>", "<HOJYOKAMOKU_CODE/>",
-                           code);
-        p = PutTextElement(p, "<HOJYOKAMOKU_NAME>", "</HOJYOKAMOKU_NAME>", "<HOJYOKAMOKU_NAME/>",
-                           name);
-        p = PutTextElement(p, "<HOJYOKAMOKU_ZANDAKA>", "</HOJYOKAMOKU_ZANDAKA>",
-                           "<HOJYOKAMOKU_ZANDAKA/>", zandaka);
-        out_.Commit(Put(p, "</HOJYOKAMOKU>"));
+        out_.Commit(Put(Head<kSubAccountHead>(count, code, name, zandaka), "</HOJYOKAMOKU>"));
     }
     void CloseAccount() {
         out_.Append("</KANJYOKAMOKU>");
@@ -119,9 +125,16 @@ public:
     }
 
 private:
-    char* Room(std::string_view code, std::string_view name, std::string_view zandaka) {
-        return out_.Room(kMarkupRoom +
-                         kXmlEscapeGrowth * (code.size() + name.size() + zandaka.size()));
+    // The head written into room for the whole element; gives its end.
+    template <const HeadTags& tags>
+    char* Head(int count, std::string_view code, std::string_view name, std::string_view zandaka) {
+        char* p = out_.Room(kMarkupRoom +
+                            kXmlEscapeGrowth * (code.size() + name.size() + zandaka.size()));
+        p = Put(p, tags.open);
+        p = Put(PutNumber(p, count), "\">");
+        p = PutTextElement(p, tags.code, tags.codeEnd, tags.codeEmpty, code);
+        p = PutTextElement(p, tags.name, tags.nameEnd, tags.nameEmpty, name);
+        return PutTextElement(p, tags.zandaka, tags.zandakaEnd, tags.zandakaEmpty, zandaka);
     }
 
     TXmlRawBuffer& out_;
@@ -152,17 +165,11 @@ void TUtiwakesyoDataMake::Compute() {
     const std::size_t n = static_cast<std::size_t>(BalanceCount());
     balances.assign(n, TBALANCE{});
     sorts.assign(n, TQSORT{});
-    if (!LoadTrialBalance(balances, sorts, branchCode, departmentCode, taxMode, unit, layout,
-                          kStatementKind, apportioning, businessFlags, 0))
+    if (!LoadTrialBalance(balances, sorts, branchCode, departmentCode, TaxModeNumber(taxMode), unit,
+                          layout, kStatementKind, apportioning, businessFlags, 0, company.genkaUse))
         throw std::runtime_error("trial balance not loaded");
-    // A short year chosen to its end runs to the year-end settlement.
-    int endNumber = endSlot + 1;
-    if (lastSlot != 15 && endSlot == lastSlot) {
-        endSlot = 15;
-        endNumber = 16;
-    }
-    ComputePeriod(balances, periodMode, 0, startSlot + 1, endNumber, businessFlags,
-                  CompanyPeriodContext());
+    ComputePeriod(balances, periodMode, 0, period.StartSlot(), period.EndSlot(), businessFlags,
+                  CompanyPeriodContext(company));
 }
 
 bool TUtiwakesyoDataMake::WriteDataSection(TXmlSaveDoc& doc) const {

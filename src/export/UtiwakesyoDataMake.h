@@ -7,21 +7,22 @@
 #include <string>
 #include <vector>
 
+#include "calendar/SlotPeriod.h"
 #include "engine/Balance.h"
+#include "export/StatementFacts.h"
+#include "export/TaxMode.h"
 #include "export/XmlSaveDoc.h"
 
 namespace rendo {
 
 class TUtiwakesyoDataMake {
 public:
-    // Slots are indexes 0..15.
     std::string branchCode = " ";      // SCODE of the load: no branch
     std::string departmentCode = " ";  // BCODE of the load: no department
-    int startSlot = 0;
-    int endSlot = 15;
-    int lastSlot = 15;  // the last slot the fiscal year has
+    SlotPeriod period;
+    StatementFacts company;
     int unit = 0;
-    int taxMode = 0;  // 0 tax-inclusive, 1 tax-exclusive
+    TaxMode taxMode = TaxMode::Inclusive;
     int periodMode = 0;
     int layout = 0;
     int apportioning = 0;

@@ -7,6 +7,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "app/LogonController.h"
@@ -34,23 +35,24 @@ protected:
         logon.SelectMode(0);
         ASSERT_EQ(logon.Logon("10", "Kanri10").outcome, LogonOutcome::LoggedOn);
         ASSERT_TRUE(road.AfterLogon());
-        AppEnvironment().dataFolder.clear();
+        // A first logon: the operator opened no data set before.
+        ASSERT_EQ(road.dataFolder(), "");
         rec.clear();
     }
     void TearDown() override { road.Close(); }
 
     // The selection as a script: a folder is chosen, an empty entry cancels.
     SelectionOutcome Select(std::deque<std::string> answers) {
-        return road.SelectData([this, answers](const std::string& params) mutable {
-            ++selectionsOpened;
-            EXPECT_EQ(params, kSelectionParams);
-            if (answers.empty()) return 2;
-            const std::string next = answers.front();
-            answers.pop_front();
-            if (next.empty()) return 2;
-            AppEnvironment().dataFolder = next;
-            return 1;
-        });
+        return road.SelectData(
+            [this, answers](const std::string& params) mutable -> std::optional<std::string> {
+                ++selectionsOpened;
+                EXPECT_EQ(params, kSelectionParams);
+                if (answers.empty()) return std::nullopt;
+                const std::string next = answers.front();
+                answers.pop_front();
+                if (next.empty()) return std::nullopt;
+                return next;
+            });
     }
 
     test::DemoInstall inst;
@@ -66,9 +68,9 @@ TEST_F(LinkRoadTest, PagesRefuseToGoOnWithoutWhatTheyAskFor) {
     ASSERT_EQ(Select({inst.data("0001")}), SelectionOutcome::Accepted);
     EXPECT_EQ(road.DataInfoLines().at(0), "データ区分=法人");
     EXPECT_EQ(road.LeaveDataPage(), PageMove::Next);
-    EXPECT_EQ(road.period().endSlot, road.period().lastSlot);
-    EXPECT_EQ(road.SetEndSlot(road.period().startSlot - 1), EndSlotCheck::OutOfRange);
-    EXPECT_EQ(road.SetEndSlot(road.period().lastSlot + 1), EndSlotCheck::OutOfRange);
+    EXPECT_EQ(road.period().endCell, road.period().lastCell);
+    EXPECT_EQ(road.SetEndCell(road.period().startCell - 1), EndSlotCheck::OutOfRange);
+    EXPECT_EQ(road.SetEndCell(road.period().lastCell + 1), EndSlotCheck::OutOfRange);
 
     for (const std::string& field :
          std::vector<std::string>{"", "   ", "/tmp/", (inst.docs() / "").string()}) {
@@ -94,7 +96,7 @@ TEST_F(LinkRoadTest, AnOldDataVersionIsAskedAbout) {
     ASSERT_EQ(Select({inst.data("0006"), inst.data("0001")}), SelectionOutcome::Accepted);
     EXPECT_EQ(selectionsOpened, 2);
     EXPECT_TRUE(rec.shown("このプログラムで処理できるデータバージョンに達していません。"));
-    EXPECT_EQ(AppEnvironment().dataFolder, inst.data("0001"));
+    EXPECT_EQ(road.dataFolder(), inst.data("0001"));
     EXPECT_TRUE(road.dataSetOpen());
 
     // キャンセル gives the selection up: nothing is selected or open.
@@ -102,7 +104,7 @@ TEST_F(LinkRoadTest, AnOldDataVersionIsAskedAbout) {
     rec.setNextAnswer(mrCancel);
     EXPECT_EQ(Select({inst.data("0006")}), SelectionOutcome::NotSelected);
     EXPECT_TRUE(rec.shown("このプログラムで処理できるデータバージョンに達していません。"));
-    EXPECT_EQ(AppEnvironment().dataFolder, "");
+    EXPECT_EQ(road.dataFolder(), "");
     EXPECT_FALSE(road.dataSetOpen());
     EXPECT_EQ(road.LeaveDataPage(), PageMove::Stay);
 }
@@ -118,7 +120,7 @@ TEST_F(LinkRoadTest, ACancelledSelectionKeepsWhatWasThere) {
     rec.setNextAnswer(mrOk);
     EXPECT_EQ(Select({inst.data("0006"), ""}), SelectionOutcome::NotSelected);
     EXPECT_EQ(selectionsOpened, 4);
-    EXPECT_EQ(AppEnvironment().dataFolder, inst.data("0002"));
+    EXPECT_EQ(road.dataFolder(), inst.data("0002"));
     EXPECT_TRUE(road.dataSetOpen());
     EXPECT_EQ(road.LeaveDataPage(), PageMove::Next);
 }
@@ -151,7 +153,7 @@ TEST_F(LinkRoadTest, AFailedFinishLeavesAnOldFileAlone) {
 TEST_F(LinkRoadTest, AWholeRunCreatesTheFileAndEndsWell) {
     ASSERT_EQ(Select({inst.data("0002")}), SelectionOutcome::Accepted);
     ASSERT_EQ(road.LeaveDataPage(), PageMove::Next);
-    road.SetTaxMode(1);
+    road.SetTaxMode(TaxMode::Exclusive);
     ASSERT_EQ(road.LeavePeriodPage(), PageMove::Next);
     ASSERT_EQ(road.LeaveFilePage("link.xml"), PageMove::Next);
     EXPECT_EQ(road.summary().at(road.summary().size() - 4), " 消費税計算区分: 税抜き");

@@ -152,21 +152,25 @@ TEST_F(BatchFaultsTest, APathWithCommasIsTakenWhole) {
     EXPECT_FALSE(fs::exists(out / "a"));
 
     // A parent that hands over no path, or only blanks, is refused as any
-    // wrong argument; without a link kind a blank --out is no file either.
+    // wrong argument; without a link kind a blank --out, or one without a
+    // file name, is no file either, and the batch user is told to give one.
     struct Case {
-        const char* args;
+        std::string args;
         const char* message;
     };
+    const char* kNoFile = "中間ﾌｧｲﾙが指定されていません。\n--out で指定して下さい。";
     const Case blank[] = {
         {" --link-kind 3", "不正な引数が渡されました。"},
         {" --link-kind 3 --out '\u3000\u3000'", "不正な引数が渡されました。"},
         {" --link-kind 3 --out ' \u3000 '", "不正な引数が渡されました。"},
-        {" --out '\u3000\u3000'", "中間ﾌｧｲﾙが指定されていません。"},
+        {" --out '\u3000\u3000'", kNoFile},
+        {" --out " + out.string() + "/", kNoFile},
     };
     for (const Case& c : blank) {
         const RunResult none = Run("Kanri10", RunArgs("0002") + c.args);
         EXPECT_EQ(none.status, 2) << c.args << "\n" << none.output;
         EXPECT_NE(none.output.find(c.message), std::string::npos) << c.args << "\n" << none.output;
+        EXPECT_EQ(none.output.find("[次へ]"), std::string::npos) << c.args << "\n" << none.output;
     }
 }
 

@@ -45,9 +45,9 @@ TEST_F(ComDataExportTest, HeaderBytes) {
     WriteRegistry("[SOFTWARE\\NORVEL\\VADADOROZOR08]\r\nProduct=" + kMaderu +
                   "\r\nVersion=8.0.2\r\n");
     TComDataExport exp(3, "/tmp/x.xml");
-    exp.companyName = "A&B\x8a\x94\x8e\xae";  // A&B株式
-    exp.fiscalYearStart = 45383;              // 2024-04-01
-    exp.fiscalYearEnd = 45747;                // 2025-03-31
+    exp.tradeName = "A&B\x8a\x94\x8e\xae";  // A&B株式
+    exp.yearStart = 45383;                  // 2024-04-01
+    exp.yearEnd = 45747;                    // 2025-03-31
 
     TXmlSaveDoc doc;
     exp.WriteSystemHeader(doc);
@@ -177,7 +177,7 @@ TEST_F(ComDataExportTest, MemoryFileKeepsDataByteForByte) {
     {
         TComDataExport exp(0, "");
         EXPECT_EQ(exp.rememberedData, data);
-        EXPECT_EQ(exp.companyName, company);
+        EXPECT_EQ(exp.tradeName, company);
     }
     const std::string written = test::ReadFileBytes(MemoryFile());
     // Written back in the line ending the file had.
@@ -185,7 +185,7 @@ TEST_F(ComDataExportTest, MemoryFileKeepsDataByteForByte) {
     EXPECT_NE(written.find("KEEP=1"), std::string::npos) << written;
     TComDataExport again(0, "");
     EXPECT_EQ(again.rememberedData, data);
-    EXPECT_EQ(again.companyName, company);
+    EXPECT_EQ(again.tradeName, company);
 }
 
 // Texts from the books and from the operator go into the memory file as
@@ -208,7 +208,7 @@ TEST_F(ComDataExportTest, LineBreaksInRememberedTextsStartNoKeys) {
         fs::remove(MemoryFile());
         {
             TComDataExport exp(0, "");
-            exp.companyName = c.company;
+            exp.tradeName = c.company;
             exp.linkFilePath = c.path;
             EXPECT_TRUE(exp.SaveMemoryFile());
         }
@@ -217,8 +217,8 @@ TEST_F(ComDataExportTest, LineBreaksInRememberedTextsStartNoKeys) {
         TComDataExport again(0, "");
         EXPECT_EQ(again.linkFilePath.find("/tmp/planted.xml"), std::string::npos)
             << again.linkFilePath;
-        EXPECT_NE(again.companyName, "planted");
-        EXPECT_EQ(again.companyName.rfind("\x8a\x94", 0), 0u) << again.companyName;
+        EXPECT_NE(again.tradeName, "planted");
+        EXPECT_EQ(again.tradeName.rfind("\x8a\x94", 0), 0u) << again.tradeName;
         for (const char* key : {"\nEXPORTFILE=", "\nKOMONSAKI=", "\nDATA="}) {
             const std::size_t first = written.find(key);
             EXPECT_EQ(first, written.rfind(key)) << key << " twice in " << written;
@@ -230,12 +230,12 @@ TEST_F(ComDataExportTest, MissingMemoryFileReadsEmptyAndIsCreated) {
     {
         TComDataExport exp(0, "");
         EXPECT_EQ(exp.rememberedData, "");
-        EXPECT_EQ(exp.companyName, "");
+        EXPECT_EQ(exp.tradeName, "");
         EXPECT_EQ(exp.linkFilePath, "");
-        exp.companyName = "\x8a\x94";
+        exp.tradeName = "\x8a\x94";
     }
     TComDataExport again(0, "");
-    EXPECT_EQ(again.companyName, "\x8a\x94");
+    EXPECT_EQ(again.tradeName, "\x8a\x94");
 }
 
 // A pipe or a folder in the memory file's place: read as empty at once
@@ -257,14 +257,14 @@ TEST_F(ComDataExportTest, MemoryFileInTheWayIsNeitherWaitedOnNorReplaced) {
             {
                 ::alarm(10);
                 TComDataExport exp(0, "");
-                std::_Exit(exp.companyName.empty() && exp.linkFilePath.empty() ? 0 : 3);
+                std::_Exit(exp.tradeName.empty() && exp.linkFilePath.empty() ? 0 : 3);
             },
             ::testing::ExitedWithCode(0), "")
             << c.what;
         test::RecordingMessenger messenger;
         {
             TComDataExport exp(0, "");
-            exp.companyName = "\x8a\x94";
+            exp.tradeName = "\x8a\x94";
             EXPECT_FALSE(exp.SaveMemoryFile()) << c.what;
         }
         ASSERT_EQ(messenger.messages().size(), 1u) << c.what;

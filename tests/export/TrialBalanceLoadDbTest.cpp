@@ -38,7 +38,8 @@ protected:
         sorts_.assign(BalanceCount(), TQSORT{});
     }
     bool Load(std::int32_t tax = 0, std::int32_t division = 0) {
-        return LoadTrialBalance(balances_, sorts_, " ", " ", tax, 0, 0, 2, 0, division, 0);
+        return LoadTrialBalance(balances_, sorts_, " ", " ", tax, 0, 0, 2, 0, division, 0,
+                                CompanyInfo().GENKA_USE != 0);
     }
     std::int64_t SelectInt(const std::string& sql) {
         auto st = NewQuery(kAccDat, false, Utf8ToSjis(sql));
@@ -104,7 +105,8 @@ TEST_F(TrialBalanceLoadDbTest, DepartmentGroupAddsItsDepartments) {
     Open("corp99");
     // Running balance at the year end of every account, by user code.
     auto load = [&](std::int32_t unit, const std::string& bcode) {
-        EXPECT_TRUE(LoadTrialBalance(balances_, sorts_, "", bcode, 1, unit, 0, 2, 0, 0, 0));
+        EXPECT_TRUE(LoadTrialBalance(balances_, sorts_, "", bcode, 1, unit, 0, 2, 0, 0, 0,
+                                     CompanyInfo().GENKA_USE != 0));
         std::map<std::string, Money> closing;
         for (const TBALANCE& b : balances_)
             if (b.IsAccount()) closing[b.USERCODE] = b.runningSlots[16];
@@ -158,7 +160,7 @@ TEST_F(TrialBalanceLoadDbTest, TotalNames) {
     EXPECT_FALSE(LookupTotalName("0001", 0));
     EXPECT_FALSE(DM().IBTransactionDATSS.active());
 
-    const PeriodContext context = CompanyPeriodContext();
+    const PeriodContext context = CompanyPeriodContext(StatementFactsOf(CompanyInfo()));
     EXPECT_EQ(context.dataType, 1);
     EXPECT_EQ(context.yearEndSlot, 15);
     EXPECT_EQ(context.retainedEarningsCode, CompanyInfo().retainedEarnings.KCODE);

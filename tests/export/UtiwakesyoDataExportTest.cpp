@@ -144,18 +144,18 @@ protected:
     }
 
     // The exporter as the wizard fills it for the open data set.
-    std::unique_ptr<TUtiwakesyoDataExport> Exporter(int endSlot, int tax,
+    std::unique_ptr<TUtiwakesyoDataExport> Exporter(int endCell, int tax,
                                                     const fs::path& link = {}) {
         const CompanyInfoRec& c = CompanyInfo();
         auto exp = std::make_unique<TUtiwakesyoDataExport>(
             1, link.empty() ? (dir_ / "link.xml").string() : link.string());
-        exp->companyName = c.SHOUGOU;
-        exp->fiscalYearStart = c.KISHU;
-        exp->fiscalYearEnd = c.KIMATU;
-        exp->startSlot = c.inputStartSlot;
-        exp->endSlot = endSlot;
-        exp->lastSlot = c.yearEndSlot;
-        exp->taxMode = tax;
+        exp->tradeName = c.SHOUGOU;
+        exp->yearStart = c.KISHU;
+        exp->yearEnd = c.KIMATU;
+        exp->period = SlotPeriod::OfYear(c.inputStartSlot, c.yearEndSlot);
+        exp->period.endCell = endCell;
+        exp->taxMode = *TaxModeOfNumber(tax);
+        exp->statement = StatementFactsOf(c);
         exp->dataType = c.DATATYPE;
         exp->codeType = c.CODETYPE;
         return exp;

@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -74,12 +75,12 @@ TEST(ProgressRoadTest, TheRightsQuestionWhileConnectingComesOverTheProgressWindo
         ASSERT_TRUE(road.AfterLogon());
         // Operator 20 has no right to the short year's data set.
         bool asked = false;
-        const SelectionOutcome chosen = road.SelectData([&](const std::string&) {
-            if (asked) return 2;
-            asked = true;
-            AppEnvironment().dataFolder = inst.data("0003");
-            return 1;
-        });
+        const SelectionOutcome chosen =
+            road.SelectData([&](const std::string&) -> std::optional<std::string> {
+                if (asked) return std::nullopt;
+                asked = true;
+                return inst.data("0003");
+            });
         EXPECT_EQ(chosen, SelectionOutcome::NotSelected);
         road.Cancel();
         road.Close();

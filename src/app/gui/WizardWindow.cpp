@@ -27,7 +27,6 @@
 #include "controls/gui/FontFaces.h"
 #include "controls/gui/TxKikanPanel16.h"
 #include "controls/gui/TxWizard.h"
-#include "db/CompanyInfo.h"
 #include "db/DbErrorReport.h"
 #include "export/ComDataExport.h"
 #include "text/Sjis.h"
@@ -190,10 +189,11 @@ QWidget* WizardWindow::MakePage3() {
     taxExclusive_->setObjectName("taxExclusive");
     taxInclusive_->setChecked(true);
     auto* group = new QButtonGroup(tax);
-    group->addButton(taxInclusive_, 0);
-    group->addButton(taxExclusive_, 1);
+    group->addButton(taxInclusive_, TaxModeNumber(TaxMode::Inclusive));
+    group->addButton(taxExclusive_, TaxModeNumber(TaxMode::Exclusive));
     connect(group, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
-        if (checked) road_.SetTaxMode(id);
+        if (!checked) return;
+        if (const auto mode = TaxModeOfNumber(id)) road_.SetTaxMode(*mode);
     });
     taxLayout->addWidget(taxInclusive_);
     taxLayout->addSpacing(24);
@@ -280,7 +280,7 @@ void WizardWindow::OnNextClicking(bool* allow) {
             SetUpPeriod();
     } else if (page == "page3") {
         // The tax choice reached the road as it was made.
-        road_.SetEndSlot(panel_->EndSlot());
+        road_.SetEndCell(panel_->EndSlot());
         move = road_.LeavePeriodPage();
         if (road_.parentMode()) ShowSummary();
     } else if (page == "page4") {
@@ -334,14 +334,14 @@ void WizardWindow::FillDataInfo() {
 }
 
 void WizardWindow::SetUpPeriod() {
-    const CompanyInfoRec& ci = CompanyInfo();
-    const TRunPeriod& period = road_.period();
+    const CompanyInfoRec& ci = road_.company();
+    const SlotPeriod& period = road_.period();
     panel_->Setup(ci.SIME, ci.KAISI, ci.KIMATU, ci.KISHU);
     panel_->SetStartFixed(false);
-    panel_->SetStartSlot(period.startSlot);
-    panel_->SetEndSlot(period.endSlot);
+    panel_->SetStartSlot(period.startCell);
+    panel_->SetEndSlot(period.endCell);
     panel_->SetStartFixed(true);
-    (period.taxMode == 1 ? taxExclusive_ : taxInclusive_)->setChecked(true);
+    (road_.taxMode() == TaxMode::Exclusive ? taxExclusive_ : taxInclusive_)->setChecked(true);
 }
 
 void WizardWindow::ShowSummary() {

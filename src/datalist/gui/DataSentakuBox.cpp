@@ -16,6 +16,7 @@
 #include "controls/gui/DialogOwner.h"
 #include "controls/gui/FitToScreen.h"
 #include "controls/gui/Hint.h"
+#include "datalist/DataSelection.h"
 #include "datalist/gui/DataSentakuModel.h"
 #include "datalist/gui/DataSentakuPlaceUi.h"
 #include "datalist/gui/DataSentakuSharedUi.h"
@@ -356,7 +357,8 @@ void TDataSentakuBox::ShowDetails() {
 }
 
 void RegisterDataSentakuBox() {
-    RegisterNamedDialog("SzDataSenkaku", [] { return std::make_unique<SentakuNamedDialog>(); });
+    RegisterNamedDialog(kSelectionDialogName,
+                        [] { return std::make_unique<SentakuNamedDialog>(); });
 }
 
 }  // namespace rendo
