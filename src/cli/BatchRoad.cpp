@@ -63,7 +63,7 @@ bool OutputWritten() {
 }
 
 // One row of the selection grid as its visible columns, tab-separated, UTF-8.
-std::string ListLine(const TDataListRec& r, bool child, int connectionMode) {
+std::string ListLine(const TDataListRec& r, bool child, ConnectionMode connectionMode) {
     const SentakuCells cells = SentakuCellTexts(r, child, connectionMode);
     std::string line = OneLineCell(cells[0]);
     for (size_t i = 1; i < cells.size(); ++i) line += '\t' + OneLineCell(cells[i]);
@@ -218,7 +218,7 @@ private:
 
     bool Logon(const std::function<std::string()>& password) {
         TLogonController logon(AppEnvironment().appName);
-        logon.SelectMode(o_.server ? 1 : 0);
+        logon.SelectMode(o_.server ? ConnectionMode::ClientServer : ConnectionMode::StandAlone);
         return logon.Logon(o_.operatorCode, password()).outcome == LogonOutcome::LoggedOn;
     }
 

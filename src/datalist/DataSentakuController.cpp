@@ -67,7 +67,7 @@ SentakuSelectResult FromChoice(Choice choice) {
 
 }  // namespace
 
-std::string SentakuHeaderBase(SentakuColumn column, int connectionMode) {
+std::string SentakuHeaderBase(SentakuColumn column, ConnectionMode connectionMode) {
     switch (column) {
         case SentakuColumn::No:
             return "No";
@@ -84,7 +84,7 @@ std::string SentakuHeaderBase(SentakuColumn column, int connectionMode) {
         case SentakuColumn::Version:
             return "バージョン";
         case SentakuColumn::Mark:
-            return connectionMode == 1 ? "鍵" : "共有";
+            return connectionMode == ConnectionMode::ClientServer ? "鍵" : "共有";
     }
     return {};
 }
@@ -129,7 +129,8 @@ SentakuOpenResult TDataSentakuController::Open(const std::vector<std::string>& p
 }
 
 std::string TDataSentakuController::Caption() const {
-    return list_.connectionMode == 1 ? "データ選択（サーバー）" : "データ選択";
+    return list_.connectionMode == ConnectionMode::ClientServer ? "データ選択（サーバー）"
+                                                                : "データ選択";
 }
 
 const TDataListRec& TDataSentakuController::Row(int index) const {
@@ -160,7 +161,9 @@ std::string TDataSentakuController::HeaderText(SentakuColumn column) const {
 }
 
 void TDataSentakuController::Reload(const std::string& keepPasname) {
-    const int place = list_.connectionMode == 1 ? SysSettings().reg.ServerDataPlace : 0;
+    const int place = list_.connectionMode == ConnectionMode::ClientServer
+                          ? SysSettings().reg.ServerDataPlace
+                          : 0;
     shown_ = LoadSentakuList(list_, jyoken_, place);
     // The operator's setting caps the rows the grid shows; 0 is no cap.
     const int maxRows = SysSettings().def.GridMaxRow;
@@ -266,7 +269,7 @@ SentakuRefreshResult TDataSentakuController::Refresh() {
     SentakuRefreshResult result = SentakuRefreshResult::Done;
     {
         ProgressScope progress("更新中", "データリストの更新中…", true);
-        if (list_.connectionMode == 1) {
+        if (list_.connectionMode == ConnectionMode::ClientServer) {
             try {
                 list_.CompactRecNumbers();
             } catch (const EFbError& e) {

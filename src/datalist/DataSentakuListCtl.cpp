@@ -51,7 +51,7 @@ const char* OrderOf(int sortKey, bool descending) {
 TDataSentakuListCtl::TDataSentakuListCtl() = default;
 
 void TDataSentakuListCtl::SetDataPlace(int place) {
-    dataPlace_ = connectionMode == 1 ? place : 0;
+    dataPlace_ = connectionMode == ConnectionMode::ClientServer ? place : 0;
     table_ = dataPlace_ > 0 ? "DATALIST_EX" : "DATALIST";
 }
 
@@ -213,7 +213,7 @@ bool TDataSentakuListCtl::GetDataListRecord(int byPath, TDataListRec& rec, bool 
 }
 
 bool TDataSentakuListCtl::GetDataListChildRecord(TDataSentakuRec& rec, bool report) {
-    if (serverListMode || connectionMode != 0) return true;
+    if (serverListMode || connectionMode != ConnectionMode::StandAlone) return true;
     if (!IsMergedParent(rec.GASSAN)) {
         rec.ChildCount = 0;
         rec.Children.clear();

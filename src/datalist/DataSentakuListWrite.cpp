@@ -30,7 +30,8 @@ void Run(FbStatement&& st, const TDataListRec& rec) {
 bool TDataSentakuListCtl::InsertDataListRecord(TDataListRec& rec, bool report) {
     if (serverListMode) return true;
     if (IsBlankText(rec.PASNAME)) return false;
-    if (connectionMode == 0) return true;  // the fixed slots are there already
+    if (connectionMode == ConnectionMode::StandAlone)
+        return true;  // the fixed slots are there already
     return Guarded("InsertDataListRecord", "データリストの追加に失敗しました。", report, [&] {
         TxScope tx(DM().IBTransactionDEF);
         rec.REC = GetDataFolderName(1);
@@ -106,7 +107,7 @@ LockWrite TDataSentakuListCtl::ChangeDataLock(TDataListRec& rec, int from, int t
 bool TDataSentakuListCtl::DeleteDataListRecord(const TDataListRec& rec, bool report) {
     if (serverListMode) return true;
     if (IsBlankText(rec.PASNAME)) return false;
-    if (connectionMode == 0 && rec.GASSAN == kGassanChild)
+    if (connectionMode == ConnectionMode::StandAlone && rec.GASSAN == kGassanChild)
         return DeleteDataListChildRecord(rec, report);
     return Guarded("DeleteDataListRecord", "データリストの削除に失敗しました。", report, [&] {
         TxScope tx(DM().IBTransactionDEF);
@@ -127,7 +128,7 @@ bool TDataSentakuListCtl::UpdateDataListChildRecord(const TDataListRec& rec,
                                                     [[maybe_unused]] bool withNames, bool report) {
     if (serverListMode) return true;
     if (IsBlankText(rec.PASNAME)) return false;
-    if (connectionMode != 0) return true;
+    if (connectionMode != ConnectionMode::StandAlone) return true;
     return Guarded(
         "UpdateDataListChildRecord", "(子)データリストの更新に失敗しました。", report, [&] {
             TxScope tx(DM().IBTransactionDEF);
@@ -160,7 +161,7 @@ bool TDataSentakuListCtl::UpdateDataListChildRecord(const TDataListRec& rec,
 bool TDataSentakuListCtl::DeleteDataListChildRecord(const TDataListRec& rec, bool report) {
     if (serverListMode) return true;
     if (IsBlankText(rec.PASNAME)) return false;
-    if (connectionMode != 0) return true;
+    if (connectionMode != ConnectionMode::StandAlone) return true;
     const bool child = rec.GASSAN == kGassanChild;
     return Guarded(
         "DeleteDataListChildRecord", "(子)データリストの削除に失敗しました。", report, [&] {
@@ -188,7 +189,7 @@ bool TDataSentakuListCtl::DeleteDataListChildRecord(const TDataListRec& rec, boo
 }
 
 void TDataSentakuListCtl::CompactRecNumbers() {
-    if (serverListMode || connectionMode != 1) return;
+    if (serverListMode || connectionMode != ConnectionMode::ClientServer) return;
     TxScope tx(DM().IBTransactionDEF);
     std::vector<int> recs;
     {

@@ -49,9 +49,9 @@ void TDataSyosaiInfo::Open(const SyosaiParams& params) {
     params_ = params;
     rec_ = TDataInfomationRec{};
     results_ = SyosaiResults{};
-    const int mode = AppEnvironment().connectionMode;
+    const ConnectionMode mode = AppEnvironment().connectionMode;
     TDataInfomation info;
-    info.connectionMode = static_cast<std::uint8_t>(mode);
+    info.connectionMode = mode;
     read_ = !datalist::IsBlankText(params.folder) &&
             DM().FileExistsAt(DataFilePath(params.folder), mode) &&
             info.ReadDataInfo(params.folder, rec_);

@@ -147,7 +147,9 @@ bool UpdateServerEntry(TDataSentakuListCtl& ctl, const TDataListRec& row) {
     if (!written) return false;
     // A child's PASNAME names its folder: only one that holds a data set has
     // information to keep in step.
-    if (AppEnvironment().connectionMode != 0 || !HoldsUserDatabase(row.PASNAME)) return true;
+    if (AppEnvironment().connectionMode != ConnectionMode::StandAlone ||
+        !HoldsUserDatabase(row.PASNAME))
+        return true;
     TDataInfomation file;
     TDataInfomationRec info;
     if (!file.ReadDataInfo(row.PASNAME, info)) return true;

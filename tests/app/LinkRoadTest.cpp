@@ -31,7 +31,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(road.Start(std::vector<std::string>{}));
         TLogonController logon(AppEnvironment().appName);
-        logon.SelectMode(0);
+        logon.SelectMode(ConnectionMode::StandAlone);
         ASSERT_EQ(logon.Logon("10", "Kanri10").outcome, LogonOutcome::LoggedOn);
         ASSERT_TRUE(road.AfterLogon());
         AppEnvironment().dataFolder.clear();

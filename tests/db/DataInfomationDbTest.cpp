@@ -40,7 +40,7 @@ protected:
         FbDatabaseTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         AppEnvironmentRec& env = AppEnvironment();
-        env.connectionMode = 0;
+        env.connectionMode = ConnectionMode::StandAlone;
         env.hostName = "";
         const FbLogin login = FbServiceLogin(GetParam());
         env.dbUser = login.user;
@@ -54,7 +54,7 @@ protected:
         folder_ = dir_ / "0001";
         MakeCompany(folder_, 1);
         env.dataFolder = folder_.string();
-        info_.connectionMode = 0;
+        info_.connectionMode = ConnectionMode::StandAlone;
         InstallDataUseRecording(DM());
     }
 
@@ -182,7 +182,7 @@ TEST_P(DataInfoDbTest, RecordingUseKeepsATakenOutShareAndOtherModesWriteNothing)
     EXPECT_EQ(ReadBack(), expected);
 
     fs::remove(DataInfoFilePath(folder));
-    AppEnvironment().connectionMode = 1;
+    AppEnvironment().connectionMode = ConnectionMode::ClientServer;
     RecordDataUse(folder, 2);
     EXPECT_FALSE(fs::exists(DataInfoFilePath(folder)));
 }
@@ -325,10 +325,10 @@ protected:
     void SetUp() override {
         DataInfoDbTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        AppEnvironment().connectionMode = 1;
+        AppEnvironment().connectionMode = ConnectionMode::ClientServer;
         AppEnvironment().hostName = "127.0.0.1";
         AppEnvironment().systemFolder = dir_.path().string();
-        info_.connectionMode = 1;
+        info_.connectionMode = ConnectionMode::ClientServer;
         FbAttachment db;
         db.Create(Connection(dir_ / ProductInfo().dataDefFile), FbTestLogin());
         Exec(db, {SystemTable("OPERATOR"), SystemTable("DATALIST"),

@@ -67,10 +67,10 @@ class DataInfoFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
         saved_ = AppEnvironment();
-        AppEnvironment().connectionMode = 0;
+        AppEnvironment().connectionMode = ConnectionMode::StandAlone;
         AppEnvironment().operatorCode = 10003;
         AppEnvironment().operatorName = Sjis("山田太郎");
-        info_.connectionMode = 0;
+        info_.connectionMode = ConnectionMode::StandAlone;
     }
     void TearDown() override { AppEnvironment() = saved_; }
 
@@ -334,7 +334,7 @@ TEST_F(DataInfoFileTest, LineBreaksInTextsFromTheBooksStayInTheirValue) {
 }
 
 TEST_F(DataInfoFileTest, OtherModesLeaveTheFileAlone) {
-    info_.connectionMode = 1;
+    info_.connectionMode = ConnectionMode::ClientServer;
     EXPECT_TRUE(info_.SetDataStatus(folder(), 2));
     EXPECT_TRUE(info_.WriteIniFile(folder(), "", TDataInfomationRec{}));
     EXPECT_FALSE(std::filesystem::exists(iniPath()));

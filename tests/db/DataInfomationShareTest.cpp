@@ -38,7 +38,7 @@ class SharedDataTest : public ::testing::Test {
 protected:
     void SetUp() override {
         saved_ = AppEnvironment();
-        AppEnvironment().connectionMode = 0;
+        AppEnvironment().connectionMode = ConnectionMode::StandAlone;
         AppEnvironment().operatorCode = 10003;
         AppEnvironment().operatorName = Utf8ToSjis("山田太郎");
         server_ = (dir_ / "server" / "0001").string();
