@@ -44,7 +44,7 @@ bool Selectable(const std::string& folder) {
     info.connectionMode = AppEnvironment().connectionMode;
     TDataInfomationRec rec;
     info.ReadDataInfo(folder, rec);
-    if (rec.dataKbn != 1 && rec.dataKbn != 3) {
+    if (!IsCorporation(rec.dataKind)) {
         ShowMessage("法人・医療法人以外のデータは連動できません。\r" + folder, MsgType::Error,
                     Btn::Ok);
         return false;

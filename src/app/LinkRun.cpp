@@ -140,10 +140,11 @@ TRunPeriod TakeSelection(TComDataExport& exp) {
     exp.endSlot = p.endSlot;
     exp.lastSlot = p.lastSlot;
     exp.taxMode = p.taxMode;
-    exp.dataType = ci.DATATYPE;
+    exp.dataKind = ci.DATATYPE;
     exp.codeType = ci.CODETYPE;
     exp.incomeKind = 0;
-    if (ci.DATATYPE == 2) exp.incomeKind = ci.CODETYPE == 2 ? 3 : ci.CODETYPE == 4 ? 4 : 1;
+    if (ci.DATATYPE == DataKind::Individual)
+        exp.incomeKind = ci.CODETYPE == 2 ? 3 : ci.CODETYPE == 4 ? 4 : 1;
     return p;
 }
 

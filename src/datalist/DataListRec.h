@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "controls/DataKind.h"
+
 namespace rendo {
 
 struct TDataListRec {
@@ -25,7 +27,7 @@ struct TDataListRec {
     std::int32_t NETDRIVE = 0;
     std::string PASNAME;  // the file system's name, native separators
     std::string DataFolder;
-    std::int32_t DATATYPE = 0;
+    DataKind DATATYPE = DataKind::None;
     std::int32_t CODETYPE = 0;
     std::int32_t DATALOCK = 0;
     std::int32_t KYOYULOCK = 0;

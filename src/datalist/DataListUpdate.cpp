@@ -33,7 +33,7 @@ void TakeSummaryFacts(TDataListRec& row, const TDataInfomationRec& info) {
     row.NENDO = info.nendo;
     row.KISHU = datalist::SlashTextDay(info.kishu);
     row.KIMATU = datalist::SlashTextDay(info.kimatu);
-    row.DATATYPE = info.dataKbn;
+    row.DATATYPE = info.dataKind;
     row.CODETYPE = info.codeKbn;
     row.TANTOU = info.tanto;
     row.VER_MAJOR = info.versionMajor;

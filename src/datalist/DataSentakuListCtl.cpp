@@ -77,7 +77,7 @@ void TDataSentakuListCtl::ReadRow(FbStatement& st, TDataListRec& r, bool serverR
     r.KIMATU = DayCount(st.getTimestamp("KIMATU"));
     r.PeriodText = PeriodTextOf(r.KISHU, r.KIMATU);
     r.PASNAME = NativePath(NativeFileName(st.getText("PASNAME")));
-    r.DATATYPE = st.getInt32("DATATYPE");
+    r.DATATYPE = DataKindOf(st.getInt32("DATATYPE"));
     r.CODETYPE = st.getInt32("CODETYPE");
     r.DATALOCK = st.getInt32("DATALOCK");
     r.TANTOU = st.getInt32("TANTOU");

@@ -222,7 +222,7 @@ void TDataSentakuListCtl::SetFromDataInfo(const TDataInfomationRec& info, TDataL
     rec.ENTTEXT = info.dataListName;
     rec.SHOUGOU = info.shougou;
     rec.NENDO = info.nendo;
-    rec.DATATYPE = info.dataKbn;
+    rec.DATATYPE = info.dataKind;
     rec.CODETYPE = info.codeKbn;
     rec.TANTOU = info.tanto;
     rec.VER_MAJOR = info.versionMajor;

@@ -4,6 +4,7 @@
 
 #include "controls/DateTexts.h"
 #include "controls/Message.h"
+#include "datalist/DataListKensaku.h"
 #include "datalist/DataPathCheck.h"
 #include "datalist/DataSentakuListInternal.h"
 #include "datalist/DataStatusClear.h"
@@ -32,16 +33,9 @@ std::string Format(const char* format, int value) {
 
 }  // namespace
 
-std::string DataKindName(int dataType, int codeType) {
-    struct Kind {
-        int dataType, codeType;
-        const char* name;
-    };
-    static const Kind kinds[] = {
-        {1, 1, "法人"},     {2, 1, "個人(一般)"},       {2, 2, "個人(不動産)"},
-        {3, 1, "医療法人"}, {2, 3, "個人(クリニック)"}, {2, 4, "個人(農業)"}};
-    for (const Kind& k : kinds)
-        if (k.dataType == dataType && k.codeType == codeType) return k.name;
+std::string DataKindName(DataKind dataKind, int codeType) {
+    for (const KensakuKind& k : KensakuKinds())
+        if (k.dataKind == dataKind && k.codeType == codeType) return k.name;
     return {};
 }
 
@@ -103,7 +97,7 @@ std::string TDataSyosaiInfo::Code() const {
 }
 
 std::string TDataSyosaiInfo::Kind() const {
-    return Value(DataKindName(rec_.dataKbn, rec_.codeKbn));
+    return Value(DataKindName(rec_.dataKind, rec_.codeKbn));
 }
 
 std::string TDataSyosaiInfo::Shougou() const {

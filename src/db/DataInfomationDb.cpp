@@ -50,7 +50,7 @@ void Fill(TDataInfomation& self, TDataInfomationRec& r) {
         if (q.Fetch()) {
             r.dataListName = q.getText("ENTTEXT");
             r.code = q.getText("SCODE1");
-            r.dataKbn = q.getInt32("DATATYPE");
+            r.dataKind = DataKindOf(q.getInt32("DATATYPE"));
             r.codeKbn = q.getInt32("CODETYPE");
             r.shougou = q.getText("SHOUGOU");
             r.kana = q.getText("SKANA");
@@ -189,7 +189,7 @@ bool TDataInfomation::ReadServerInfo(const std::string& host, const std::string&
             r.operatorName = q.getText("OPNAME");
             r.dataListName = q.getText("ENTTEXT");
             r.code = q.getText("DATACODE");
-            r.dataKbn = q.getInt32("DATATYPE");
+            r.dataKind = DataKindOf(q.getInt32("DATATYPE"));
             r.codeKbn = q.getInt32("CODETYPE");
             r.shougou = q.getText("SHOUGOU");
             r.nendo = q.getInt32("NENDO");

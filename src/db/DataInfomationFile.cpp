@@ -73,7 +73,7 @@ void WriteInfo(IniFile& ini, const TDataInfomationRec& rec) {
     ini.EraseSection(s);
     ini.Write(s, "DATALISTNAME", rec.dataListName);
     ini.Write(s, "CODE", rec.code);
-    ini.Write(s, "DATAKBN", Str(rec.dataKbn));
+    ini.Write(s, "DATAKBN", Str(DataKindNumber(rec.dataKind)));
     ini.Write(s, "CODEKBN", Str(rec.codeKbn));
     ini.Write(s, "SHOUGOU", rec.shougou);
     ini.Write(s, "KANA", rec.kana);
@@ -144,7 +144,7 @@ bool LoadDataInfoFile(const std::string& path, TDataInfomationRec& rec) {
 
     rec.dataListName = ini.Read(i, "DATALISTNAME");
     rec.code = ini.Read(i, "CODE");
-    rec.dataKbn = num(i, "DATAKBN", 0);
+    rec.dataKind = DataKindOf(num(i, "DATAKBN", 0));
     rec.codeKbn = num(i, "CODEKBN", 0);
     rec.shougou = ini.Read(i, "SHOUGOU");
     rec.kana = ini.Read(i, "KANA");

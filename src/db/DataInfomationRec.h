@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "controls/DataKind.h"
+
 namespace rendo {
 
 // Data states.
@@ -31,7 +33,7 @@ struct TDataInfomationRec {
     std::int32_t updateLock = 0;                  // UPDATE_LOCK
     std::string dataListName;                     // DATALISTNAME
     std::string code;                             // CODE
-    std::int32_t dataKbn = 0;                     // DATAKBN
+    DataKind dataKind = DataKind::None;           // DATAKBN
     std::int32_t codeKbn = 0;                     // CODEKBN
     std::string shougou;                          // SHOUGOU
     std::string kana;                             // KANA

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "controls/DataKind.h"
+
 namespace rendo {
 
 class TXmlSaveDoc;
@@ -74,7 +76,7 @@ public:
     int endSlot = 0;
     int lastSlot = 0;
     int taxMode = 0;   // 0 tax-inclusive, 1 tax-exclusive
-    int dataType = 0;  // 1 corporation, 2 individual, 3 medical corporation
+    DataKind dataKind = DataKind::None;
     int codeType = 0;
     std::string linkFilePath;
     int selectionFlavour = 1;

@@ -323,7 +323,7 @@ std::optional<TotalNameRow> LookupTotalName(const std::string& kgroup, std::int3
 PeriodContext CompanyPeriodContext() {
     const CompanyInfoRec& c = CompanyInfo();
     PeriodContext context;
-    context.dataType = c.DATATYPE;
+    context.dataKind = c.DATATYPE;
     context.KAISINO = c.KAISINO;
     context.tegataSousai = SysSettings().reg.KessanTegataSousai == 1;
     context.kingakuPlus = SysSettings().def.KingakuPlus == 1;

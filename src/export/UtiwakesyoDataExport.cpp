@@ -11,7 +11,7 @@ void TUtiwakesyoDataExport::WriteData(TXmlSaveDoc& doc) {
     make.endSlot = endSlot;
     make.lastSlot = lastSlot;
     make.taxMode = taxMode;
-    make.businessFlags = dataType == 3 ? 16 : 0;
+    make.businessFlags = dataKind == DataKind::MedicalCorporation ? 16 : 0;
     try {
         make.Compute();
     } catch (...) {

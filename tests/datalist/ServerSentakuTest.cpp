@@ -29,7 +29,7 @@ TDataInfomationRec Company(const char* name, const char* kishu, int journals) {
     info.dataListName = Utf8ToSjis(name);
     info.shougou = Utf8ToSjis(name);
     info.code = "S001";
-    info.dataKbn = 1;
+    info.dataKind = DataKind::Corporation;
     info.codeKbn = 1;
     info.nendo = 12;
     info.kishu = kishu;

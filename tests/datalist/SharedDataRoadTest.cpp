@@ -36,7 +36,7 @@ protected:
         TDataInfomationRec info;
         info.dataListName = Utf8ToSjis("しおさい");
         info.shougou = Utf8ToSjis("株式会社しおさい商会");
-        info.dataKbn = 1;
+        info.dataKind = DataKind::Corporation;
         info.nendo = 12;
         info.kishu = "2024/04/01";
         info.kimatu = "2025/03/31";
@@ -231,7 +231,7 @@ protected:
             WriteFileBytes(DataFilePath(member), "member books " + std::to_string(i));
             TDataInfomationRec info;
             info.dataListName = Utf8ToSjis("しおさい支店" + std::to_string(i));
-            info.dataKbn = 1;
+            info.dataKind = DataKind::Corporation;
             info.versionMajor = 8;
             ASSERT_TRUE(SaveDataInfoFile(DataInfoFilePath(member), "", info));
         }

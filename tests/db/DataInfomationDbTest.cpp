@@ -125,7 +125,7 @@ protected:
         r.updateLock = 1;
         r.dataListName = Sjis("オルヴァン商事（第１２期）");
         r.code = "0001";
-        r.dataKbn = 1;
+        r.dataKind = DataKind::Corporation;
         r.codeKbn = 1;
         r.shougou = Sjis("株式会社オルヴァン商事");
         r.kana = Sjis("カブシキガイシャオルヴァンショウジ");
@@ -369,7 +369,7 @@ TEST_P(DataInfoServerModeTest, ADataSetLockedByAnOperatorReadsFromTheDataList) {
     expected.operatorName = Sjis("佐藤花子");
     expected.dataListName = Sjis("みなと");
     expected.code = "0002";
-    expected.dataKbn = 3;
+    expected.dataKind = DataKind::MedicalCorporation;
     expected.codeKbn = 1;
     expected.shougou = Sjis("みなと精工");
     expected.nendo = 31;

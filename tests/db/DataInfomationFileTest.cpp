@@ -129,7 +129,7 @@ TEST_F(DataInfoFileTest, ReadsTheFileTheAccountingProductWrote) {
     EXPECT_EQ(r.updateLock, 1);
     EXPECT_EQ(r.dataListName, Sjis("オルヴァン商事（第１２期）"));
     EXPECT_EQ(r.code, "0001");
-    EXPECT_EQ(r.dataKbn, 1);
+    EXPECT_EQ(r.dataKind, DataKind::Corporation);
     EXPECT_EQ(r.codeKbn, 1);
     EXPECT_EQ(r.shougou, Sjis("株式会社オルヴァン商事"));
     EXPECT_EQ(r.kana, Sjis("カブシキガイシャオルヴァンショウジ"));
@@ -178,7 +178,7 @@ TEST_F(DataInfoFileTest, WritesBothSectionsInTheProductsLayout) {
     r.updateLock = 1;
     r.dataListName = Sjis("みなと精工");
     r.code = "0002";
-    r.dataKbn = 1;
+    r.dataKind = DataKind::Corporation;
     r.codeKbn = 1;
     r.shougou = Sjis("株式会社みなと精工");
     r.kana = Sjis("ミナトセイコウ");

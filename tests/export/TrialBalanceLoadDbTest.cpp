@@ -159,7 +159,7 @@ TEST_F(TrialBalanceLoadDbTest, TotalNames) {
     EXPECT_FALSE(DM().IBTransactionDATSS.active());
 
     const PeriodContext context = CompanyPeriodContext();
-    EXPECT_EQ(context.dataType, 1);
+    EXPECT_EQ(context.dataKind, DataKind::Corporation);
     EXPECT_EQ(context.yearEndSlot, 15);
     EXPECT_EQ(context.retainedEarningsCode, CompanyInfo().retainedEarnings.KCODE);
     ASSERT_TRUE(context.totalName);

@@ -156,7 +156,7 @@ protected:
         exp->endSlot = endSlot;
         exp->lastSlot = c.yearEndSlot;
         exp->taxMode = tax;
-        exp->dataType = c.DATATYPE;
+        exp->dataKind = c.DATATYPE;
         exp->codeType = c.CODETYPE;
         return exp;
     }
