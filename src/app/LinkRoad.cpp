@@ -2,6 +2,7 @@
 
 #include "app/DataSetFacts.h"
 #include "app/LinkTarget.h"
+#include "app/LinkableData.h"
 #include "app/LogonSession.h"
 #include "app/StartupController.h"
 #include "controls/BusyWork.h"
@@ -44,20 +45,18 @@ bool Selectable(const std::string& folder) {
     info.connectionMode = AppEnvironment().connectionMode;
     TDataInfomationRec rec;
     info.ReadDataInfo(folder, rec);
-    if (!IsCorporation(rec.dataKind)) {
+    if (IsLinkable(rec.dataKind, rec.versionMajor)) return true;
+    if (!IsLinkableKind(rec.dataKind)) {
         ShowMessage("法人・医療法人以外のデータは連動できません。\r" + folder, MsgType::Error,
                     Btn::Ok);
-        return false;
-    }
-    if (rec.versionMajor != 8) {
+    } else {
         ShowMessage(
             "このプログラムで処理できるデータバージョンに達していません。\rデータバージョン:8.0.0"
             "以降のデータを選択して下さい。\r" +
                 folder,
             MsgType::Error, Btn::Ok);
-        return false;
     }
-    return true;
+    return false;
 }
 
 }  // namespace
@@ -140,7 +139,7 @@ SelectionOutcome TLinkRoad::SelectData(
     // The program has been told to end: nothing more is opened.
     if (DbTerminating()) return SelectionOutcome::NotSelected;
     for (bool first = true;; first = false) {
-        const bool chosen = openSelection(kSelectionParams) == 1;
+        const bool chosen = openSelection(LinkableSelectionParams()) == 1;
         // Told meanwhile that the program ends: nothing is opened any more.
         if (DbTerminating()) return SelectionOutcome::NotSelected;
         // On the first round a cancelled selection gives the previous folder

@@ -31,10 +31,6 @@ enum class SelectionOutcome {
 
 enum class EndSlotCheck { Accepted, OutOfRange };
 
-// The parameters the wizard opens the data selection with: only 法人 or
-// 医療法人 data sets of data major version 8 are offered.
-inline constexpr const char* kSelectionParams =
-    "SyoriType=3\rJyokenSet=1\rDataType=-13\rCodeType=0\rDataVerMajor=8";
 // The name the data selection is registered under.
 inline constexpr const char* kSelectionDialogName = "SzDataSenkaku";
 

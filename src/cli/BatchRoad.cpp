@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "app/LinkRoad.h"
+#include "app/LinkableData.h"
 #include "app/LogonController.h"
 #include "controls/FileFailure.h"
 #include "controls/Message.h"
@@ -232,7 +233,7 @@ private:
             stored.sortKey = o_.sortColumn;
             stored.descending = o_.descending;
         }
-        TDataSentakuJyoken jyoken = ParseSentakuParams(kSelectionParams).fixed;
+        TDataSentakuJyoken jyoken = ParseSentakuParams(LinkableSelectionParams()).fixed;
         jyoken.sortColumn = stored.sortKey;
         jyoken.descending = stored.descending;
         TDataSentakuListCtl& ctl = road_.List();

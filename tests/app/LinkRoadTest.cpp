@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/LinkableData.h"
 #include "app/LogonController.h"
 #include "controls/Message.h"
 #include "db/DataModule.h"
@@ -43,7 +44,7 @@ protected:
     SelectionOutcome Select(std::deque<std::string> answers) {
         return road.SelectData([this, answers](const std::string& params) mutable {
             ++selectionsOpened;
-            EXPECT_EQ(params, kSelectionParams);
+            EXPECT_EQ(params, LinkableSelectionParams());
             if (answers.empty()) return 2;
             const std::string next = answers.front();
             answers.pop_front();
