@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/SummaryUnit.h"
 #include "engine/Balance.h"
 #include "export/XmlSaveDoc.h"
 
@@ -20,7 +21,7 @@ public:
     int startSlot = 0;
     int endSlot = 15;
     int lastSlot = 15;  // the last slot the fiscal year has
-    int unit = 0;
+    SummaryUnit unit = SummaryUnit::Company;
     int taxMode = 0;  // 0 tax-inclusive, 1 tax-exclusive
     int periodMode = 0;
     int layout = 0;
