@@ -13,6 +13,8 @@
 
 namespace rendo {
 
+// The columns of a DATALIST row keep their names; what the program adds
+// names its fact (the naming rule is at TDataInfomationRec).
 struct TDataListRec {
     std::int32_t REC = 0;
     std::int32_t ROWNO = 0;  // 0 for parent rows

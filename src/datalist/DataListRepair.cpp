@@ -211,8 +211,8 @@ RowRepair RepairListRow(TDataSentakuListCtl& list, TDataSentakuRec& row) {
     TDataInfomationRec info;
     if (const auto notRead = RereadRow(list, row, mode, info)) return *notRead;
     if (mode == ConnectionMode::StandAlone &&
-        (info.gassanKbn == 0 || IsMergedParent(info.gassanKbn)))
-        row.GASSAN = static_cast<std::uint8_t>(info.gassanKbn);
+        (info.mergedKind == 0 || IsMergedParent(info.mergedKind)))
+        row.GASSAN = static_cast<std::uint8_t>(info.mergedKind);
     if (!Write(list, row)) return RowRepair::Failed;
     FollowOnServer(list, row);
     if (mode == ConnectionMode::StandAlone &&

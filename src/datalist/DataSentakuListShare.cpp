@@ -95,7 +95,7 @@ int TDataSentakuListCtl::DownloadSharedData(TDataSentakuRec& rec, bool quiet) {
                                                    : EmptyAreaName();
         rec.ListName = rec.ENTTEXT;
         rec.UPDATE_LOCK = server.updateLock;
-        rec.GASSAN = server.gassanKbn;
+        rec.GASSAN = server.mergedKind;
         rec.KYOYULOCK = 0;
         UpdateDataListRecord(rec, true, true);
         DeleteDataListChildRecord(rec, true);

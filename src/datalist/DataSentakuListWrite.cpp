@@ -220,18 +220,18 @@ void TDataSentakuListCtl::SetFromDataInfo(const TDataInfomationRec& info, TDataL
     rec.GROUPID = env.groupId;
     rec.DATACODE = info.code;
     rec.ENTTEXT = info.dataListName;
-    rec.SHOUGOU = info.shougou;
-    rec.NENDO = info.nendo;
+    rec.SHOUGOU = info.tradeName;
+    rec.NENDO = info.fiscalYear;
     rec.DATATYPE = info.dataKind;
-    rec.CODETYPE = info.codeKbn;
-    rec.TANTOU = info.tanto;
+    rec.CODETYPE = info.codeKind;
+    rec.TANTOU = info.personInCharge;
     rec.VER_MAJOR = info.versionMajor;
     rec.VER_MINOR1 = info.versionMinor1;
     rec.VER_MINOR2 = info.versionMinor2;
     rec.VER_TEXT = info.versionName;
     rec.UPDATE_LOCK = info.updateLock;
-    rec.KISHU = SlashTextDay(info.kishu);
-    rec.KIMATU = SlashTextDay(info.kimatu);
+    rec.KISHU = SlashTextDay(info.yearStart);
+    rec.KIMATU = SlashTextDay(info.yearEnd);
     rec.PeriodText = PeriodTextOf(rec.KISHU, rec.KIMATU);
     rec.DATALOCK = 0;
     if (info.status == kDataStatusLocked && info.operatorCode != 0)

@@ -97,11 +97,11 @@ std::string TDataSyosaiInfo::Code() const {
 }
 
 std::string TDataSyosaiInfo::Kind() const {
-    return Value(DataKindName(rec_.dataKind, rec_.codeKbn));
+    return Value(DataKindName(rec_.dataKind, rec_.codeKind));
 }
 
 std::string TDataSyosaiInfo::Shougou() const {
-    return Value(SjisToUtf8(rec_.shougou));
+    return Value(SjisToUtf8(rec_.tradeName));
 }
 
 std::string TDataSyosaiInfo::Kana() const {
@@ -110,42 +110,42 @@ std::string TDataSyosaiInfo::Kana() const {
 }
 
 std::string TDataSyosaiInfo::ListName() const {
-    return SjisToUtf8(params_.listName.empty() ? rec_.shougou : params_.listName);
+    return SjisToUtf8(params_.listName.empty() ? rec_.tradeName : params_.listName);
 }
 
 std::string TDataSyosaiInfo::Nendo() const {
-    return rec_.nendo > 0 ? Format("%d期", rec_.nendo) : kSyosaiNotSet;
+    return rec_.fiscalYear > 0 ? Format("%d期", rec_.fiscalYear) : kSyosaiNotSet;
 }
 
 std::string TDataSyosaiInfo::Period() const {
-    if (rec_.kishu.empty() || rec_.kimatu.empty()) return kSyosaiNotSet;
-    const std::optional<Date> start = ParseSlashDate(rec_.kishu);
-    const std::optional<Date> end = ParseSlashDate(rec_.kimatu);
+    if (rec_.yearStart.empty() || rec_.yearEnd.empty()) return kSyosaiNotSet;
+    const std::optional<Date> start = ParseSlashDate(rec_.yearStart);
+    const std::optional<Date> end = ParseSlashDate(rec_.yearEnd);
     if (!start || !end) return kSyosaiNotSet;
     return FormatPeriod(*start, *end);
 }
 
 std::string TDataSyosaiInfo::Tanto() const {
-    return rec_.tanto != 0 ? std::to_string(rec_.tanto) : kSyosaiNotSet;
+    return rec_.personInCharge != 0 ? std::to_string(rec_.personInCharge) : kSyosaiNotSet;
 }
 
 std::string TDataSyosaiInfo::Bumon() const {
     if (Locked()) return kLockedValue;
-    if (rec_.bumon == 1) return Format("損益のみに%d部門設定", rec_.bumonCount);
-    if (rec_.bumon == 2) return Format("全科目に%d部門設定", rec_.bumonCount);
+    if (rec_.departmentUse == 1) return Format("損益のみに%d部門設定", rec_.departmentCount);
+    if (rec_.departmentUse == 2) return Format("全科目に%d部門設定", rec_.departmentCount);
     return kSyosaiNotSet;
 }
 
 std::string TDataSyosaiInfo::Siten() const {
     if (Locked()) return kLockedValue;
-    if (rec_.siten == 1) return Format("%d支店設定", rec_.sitenCount);
+    if (rec_.branchUse == 1) return Format("%d支店設定", rec_.branchCount);
     return kSyosaiNotSet;
 }
 
 std::string TDataSyosaiInfo::Siwake() const {
     if (Locked()) return "-件";
     if (!read_) return kSyosaiNotSet;
-    return Format("%d件", rec_.siwake);
+    return Format("%d件", rec_.journalCount);
 }
 
 std::string TDataSyosaiInfo::NameHint() const {
@@ -177,7 +177,7 @@ SyosaiOkAnswer TDataSyosaiInfo::Ok(const std::string& nameUtf8, bool clearChecke
     if (name.empty()) {
         if (ShowMessage("データリスト名が入力されていません。会社名を設定しますか？",
                         MsgType::Confirmation, Btn::Ok | Btn::Cancel) == mrOk)
-            answer.nameField = SjisToUtf8(rec_.shougou);
+            answer.nameField = SjisToUtf8(rec_.tradeName);
         return answer;
     }
     results_.listName = name;

@@ -24,7 +24,9 @@ struct SystemCode {
 };
 
 // Texts are Shift_JIS bytes as stored, except the two kind names (UTF-8, for
-// display). Dates are day counts; 0 where a date is not recorded.
+// display). Dates are day counts; 0 where a date is not recorded. The ACCDEF1
+// columns keep their names; what is derived names its fact (the naming rule
+// is at TDataInfomationRec).
 struct CompanyInfoRec {
     std::int32_t GROUPID = 0;
     std::string ENTTEXT, SERIAL;

@@ -126,23 +126,23 @@ protected:
         r.dataListName = Sjis("オルヴァン商事（第１２期）");
         r.code = "0001";
         r.dataKind = DataKind::Corporation;
-        r.codeKbn = 1;
-        r.shougou = Sjis("株式会社オルヴァン商事");
+        r.codeKind = 1;
+        r.tradeName = Sjis("株式会社オルヴァン商事");
         r.kana = Sjis("カブシキガイシャオルヴァンショウジ");
-        r.nendo = 12;
-        r.kishu = "2024/04/01";
-        r.kimatu = "2025/03/31";
-        r.tanto = 3;
-        r.siten = 1;
-        r.sitenCount = 3;  // the blank code does not count
-        r.bumon = 1;
-        r.bumonCount = 2;
-        r.siwake = 150;
-        r.totalSiwake = 152;
+        r.fiscalYear = 12;
+        r.yearStart = "2024/04/01";
+        r.yearEnd = "2025/03/31";
+        r.personInCharge = 3;
+        r.branchUse = 1;
+        r.branchCount = 3;  // the blank code does not count
+        r.departmentUse = 1;
+        r.departmentCount = 2;
+        r.journalCount = 150;
+        r.totalJournalCount = 152;
         r.versionMajor = 8;
         r.versionMinor2 = 2;
         r.versionName = info_.VersionName(8, 0);
-        r.gassanKbn = 1;
+        r.mergedKind = 1;
         return r;
     }
 
@@ -370,12 +370,12 @@ TEST_P(DataInfoServerModeTest, ADataSetLockedByAnOperatorReadsFromTheDataList) {
     expected.dataListName = Sjis("みなと");
     expected.code = "0002";
     expected.dataKind = DataKind::MedicalCorporation;
-    expected.codeKbn = 1;
-    expected.shougou = Sjis("みなと精工");
-    expected.nendo = 31;
-    expected.kishu = "2024/03/21";
-    expected.kimatu = "2025/03/20";
-    expected.tanto = 2;
+    expected.codeKind = 1;
+    expected.tradeName = Sjis("みなと精工");
+    expected.fiscalYear = 31;
+    expected.yearStart = "2024/03/21";
+    expected.yearEnd = "2025/03/20";
+    expected.personInCharge = 2;
     expected.updateLock = 1;
     expected.versionName = Sjis("１６版");
     EXPECT_EQ(r, expected);
