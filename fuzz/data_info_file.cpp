@@ -55,10 +55,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TDataInfomationRec rec;
     if (!LoadDataInfoFile(file.path(), rec)) return 0;
     for (const std::string* s :
-         {&rec.operatorName, &rec.shareOperatorName, &rec.dataListName, &rec.code, &rec.shougou,
-          &rec.kana, &rec.kishu, &rec.kimatu, &rec.versionName})
+         {&rec.operatorName, &rec.shareOperatorName, &rec.dataListName, &rec.code, &rec.tradeName,
+          &rec.kana, &rec.yearStart, &rec.yearEnd, &rec.versionName})
         FUZZ_CHECK(OneLine(*s));
-    FUZZ_CHECK(!rec.dataListName.empty() || rec.shougou.empty());
+    FUZZ_CHECK(!rec.dataListName.empty() || rec.tradeName.empty());
 
     // Both sections rewritten. The operator of a state is written only with
     // its code, so a name without a code is the one thing that may go.
@@ -74,13 +74,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // One state with its operator: the other keys stay.
     const int state = static_cast<int>(size % 4) + 1;
     const auto code = static_cast<std::int32_t>(size);
-    FUZZ_CHECK(SaveStateKeys(file.path(), kShareStateKeys, state, code, rec.shougou));
+    FUZZ_CHECK(SaveStateKeys(file.path(), kShareStateKeys, state, code, rec.tradeName));
     TDataInfomationRec stated;
     FUZZ_CHECK(LoadDataInfoFile(file.path(), stated));
     expected = again;
     expected.shareStatus = static_cast<std::uint8_t>(state);
     expected.shareOperatorCode = state == 1 ? 0 : code;
-    expected.shareOperatorName = state == 1 ? std::string() : rec.shougou;
+    expected.shareOperatorName = state == 1 ? std::string() : rec.tradeName;
     FUZZ_CHECK(stated == expected);
     FUZZ_CHECK(OtherSections(file.path()) == others);
     return 0;

@@ -68,8 +68,8 @@ bool InitAppEnvironment(const std::string& programFilePath, std::string& message
     env.dbPassword = info.defaultDbPassword;
     env.goGlobal = false;
     env.groupMode = false;
-    env.logonKind = 0;
-    env.connectionMode = 0;
+    env.logonKind = LogonKind::Operator;
+    env.connectionMode = ConnectionMode::StandAlone;
     env.partnerEdition = info.oem == "Tavenlix" ? 1 : 0;
 
     for (const auto* folder :

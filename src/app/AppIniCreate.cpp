@@ -11,8 +11,8 @@
 namespace rendo {
 namespace {
 
-const char* SectionOf(int mode) {
-    return mode == 1 ? "SERVER" : "LOCAL";
+const char* SectionOf(ConnectionMode mode) {
+    return mode == ConnectionMode::ClientServer ? "SERVER" : "LOCAL";
 }
 
 }  // namespace
@@ -77,7 +77,7 @@ bool WriteDefaultSettings() {
     return SaveSettings(ini);
 }
 
-int LoadConnectionSettings(int mode) {
+int LoadConnectionSettings(ConnectionMode mode) {
     auto& env = AppEnvironment();
     const auto& info = ProductInfo();
     IniFile ini(env.settingsFilePath);
@@ -108,17 +108,18 @@ bool SaveServerSettings() {
     return SaveSettings(ini);
 }
 
-int ReadConnectSetting() {
+ConnectionMode ReadConnectSetting() {
     IniFile ini(AppEnvironment().settingsFilePath);
     ini.Load();
     const std::string v = ini.Read("APPLICATION", "CONNECT", "0");
     int n = 0;
     auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
-    if (ec != std::errc() || p != v.data() + v.size()) return 0;
-    return n;
+    if (ec != std::errc() || p != v.data() + v.size()) return ConnectionMode::StandAlone;
+    return ConnectionModeOf(n);
 }
 
-void WriteConnectSetting(int n) {
+void WriteConnectSetting(ConnectionMode mode) {
+    const int n = ConnectionModeNumber(mode);
     if (n >= 3) return;
     IniFile ini(AppEnvironment().settingsFilePath);
     if (!ini.Load()) return;

@@ -4,19 +4,22 @@
 
 #include <string>
 
+#include "env/ConnectionMode.h"
+
 namespace rendo {
 
 // Writes the default settings file, creating it if needed; drops the
 // sections DATABASE and MAINFORM. False when the file cannot be written.
 bool WriteDefaultSettings();
-// Reads LOCAL (mode 0) or SERVER (mode 1) into the environment. Returns 1.
-int LoadConnectionSettings(int mode);
+// Reads LOCAL (stand-alone) or SERVER (client/server) into the environment.
+// Returns 1.
+int LoadConnectionSettings(ConnectionMode mode);
 // Writes the six connection keys into the section of the current mode.
 bool SaveServerSettings();
-// APPLICATION/CONNECT as a number; 0 when missing or not a number.
-int ReadConnectSetting();
-// Writes n to APPLICATION/CONNECT when n < 3.
-void WriteConnectSetting(int n);
+// APPLICATION/CONNECT; stand-alone when missing or not a number.
+ConnectionMode ReadConnectSetting();
+// Writes the mode's number to APPLICATION/CONNECT when it is below 3.
+void WriteConnectSetting(ConnectionMode mode);
 
 // "YES" / "NO", and the reading rule (true only for "YES" in any case).
 const char* FlagText(bool value);

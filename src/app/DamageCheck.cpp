@@ -36,9 +36,9 @@ void MarkDamaged(TDM& dm, const std::string& folder) {
     } catch (...) {
     }
     try {
-        if (AppEnvironment().connectionMode == 0) {
+        if (AppEnvironment().connectionMode == ConnectionMode::StandAlone) {
             TDataInfomation info;
-            info.connectionMode = 0;
+            info.connectionMode = ConnectionMode::StandAlone;
             info.SetDataStatus(folder, kDataStatusDamaged);
         }
     } catch (...) {

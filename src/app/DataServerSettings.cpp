@@ -47,8 +47,8 @@ TDataServerForm DataServerFormFromEnv(const AppEnvironmentRec& env) {
     return form;
 }
 
-DataServerRefusal CheckDataServerForm(const TDataServerForm& form, int connectionMode) {
-    if (connectionMode != 0 && Trim(form.computerName).empty()) {
+DataServerRefusal CheckDataServerForm(const TDataServerForm& form, ConnectionMode connectionMode) {
+    if (connectionMode != ConnectionMode::StandAlone && Trim(form.computerName).empty()) {
         return DataServerRefusal::NoComputerName;
     }
     if (Trim(form.user).empty()) return DataServerRefusal::NoUser;
@@ -71,7 +71,9 @@ std::string DataServerRefusalText(DataServerRefusal refusal) {
 }
 
 void ApplyDataServerForm(const TDataServerForm& form, AppEnvironmentRec& env) {
-    env.hostName = env.connectionMode == 0 ? std::string() : LowerAscii(Trim(form.computerName));
+    env.hostName = env.connectionMode == ConnectionMode::StandAlone
+                       ? std::string()
+                       : LowerAscii(Trim(form.computerName));
     // A folder's case is kept: the server's files are found by it.
     env.systemFolder = WithoutTrailingSeparators(Trim(form.placePrefix)) + ServerDataFolder();
     env.dbUser = UpperAscii(form.user);

@@ -28,7 +28,7 @@ std::string ServerDataFolder();
 TDataServerForm DataServerFormFromEnv(const AppEnvironmentRec& env);
 
 // The first reason to keep the dialog open, for the given connection mode.
-DataServerRefusal CheckDataServerForm(const TDataServerForm& form, int connectionMode);
+DataServerRefusal CheckDataServerForm(const TDataServerForm& form, ConnectionMode connectionMode);
 // Its message (UTF-8); empty for None.
 std::string DataServerRefusalText(DataServerRefusal refusal);
 

@@ -2,6 +2,7 @@
 
 #include "app/DataSetFacts.h"
 #include "app/LinkTarget.h"
+#include "app/LinkableData.h"
 #include "app/LogonSession.h"
 #include "app/StartupController.h"
 #include "controls/BusyWork.h"
@@ -43,20 +44,18 @@ bool Selectable(const std::string& folder) {
     info.connectionMode = AppEnvironment().connectionMode;
     TDataInfomationRec rec;
     info.ReadDataInfo(folder, rec);
-    if (rec.dataKbn != 1 && rec.dataKbn != 3) {
+    if (IsLinkable(rec.dataKind, rec.versionMajor)) return true;
+    if (!IsLinkableKind(rec.dataKind)) {
         ShowMessage("法人・医療法人以外のデータは連動できません。\r" + folder, MsgType::Error,
                     Btn::Ok);
-        return false;
-    }
-    if (rec.versionMajor != 8) {
+    } else {
         ShowMessage(
             "このプログラムで処理できるデータバージョンに達していません。\rデータバージョン:8.0.0"
             "以降のデータを選択して下さい。\r" +
                 folder,
             MsgType::Error, Btn::Ok);
-        return false;
     }
-    return true;
+    return false;
 }
 
 }  // namespace
@@ -143,7 +142,7 @@ SelectionOutcome TLinkRoad::SelectData(const SelectionOpener& openSelection) {
     for (;;) {
         // The selection shows the data set of the run as the current one.
         SetFolder(folder_);
-        const std::optional<std::string> choice = openSelection(kSelectionParams);
+        const std::optional<std::string> choice = openSelection(LinkableSelectionParams());
         // Told meanwhile that the program ends: nothing is opened any more.
         if (DbTerminating()) return SelectionOutcome::NotSelected;
         const bool chosen = choice.has_value();

@@ -33,11 +33,6 @@ enum class SelectionOutcome {
 
 enum class EndSlotCheck { Accepted, OutOfRange };
 
-// The parameters the wizard opens the data selection with: only 法人 or
-// 医療法人 data sets of data major version 8 are offered.
-inline constexpr const char* kSelectionParams =
-    "SyoriType=3\rJyokenSet=1\rDataType=-13\rCodeType=0\rDataVerMajor=8";
-
 // Runs the data selection with the parameter text; gives the folder of the
 // chosen data set, or none when nothing was chosen.
 using SelectionOpener = std::function<std::optional<std::string>(const std::string& params)>;

@@ -132,10 +132,11 @@ SlotPeriod TakeSelection(TComDataExport& exp, const CompanyInfoRec& ci, const st
     exp.yearEnd = ci.KIMATU;
     exp.closingDay = ci.SIME;
     exp.statement = StatementFactsOf(ci);
-    exp.dataType = ci.DATATYPE;
+    exp.dataKind = ci.DATATYPE;
     exp.codeType = ci.CODETYPE;
     exp.incomeKind = 0;
-    if (ci.DATATYPE == 2) exp.incomeKind = ci.CODETYPE == 2 ? 3 : ci.CODETYPE == 4 ? 4 : 1;
+    if (ci.DATATYPE == DataKind::Individual)
+        exp.incomeKind = ci.CODETYPE == 2 ? 3 : ci.CODETYPE == 4 ? 4 : 1;
     return SlotPeriod::OfYear(ci.inputStartSlot, ci.yearEndSlot);
 }
 

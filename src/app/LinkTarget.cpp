@@ -22,7 +22,7 @@ bool Inside(const std::string& path, const std::string& folder) {
     return p.compare(0, prefix.size(), prefix) == 0;
 }
 
-bool InsideBooks(const platform::TOpenedTarget& t, const TBooksPlaces& places) {
+bool InsideBooks(const platform::TOpenedTarget& t, const BooksPlaces& places) {
     std::vector<platform::FileId> folders;
     std::vector<std::string> names;
     for (const std::string& folder : places.folders) {
@@ -63,8 +63,8 @@ std::vector<std::string> DataSetFileNames() {
     return {file, stem + ".ini"};
 }
 
-TLinkTarget CheckLinkTarget(const std::string& path, const TBooksPlaces& places) {
-    TLinkTarget out;
+LinkTarget CheckLinkTarget(const std::string& path, const BooksPlaces& places) {
+    LinkTarget out;
     out.target = platform::OpenFileTarget(path);
     out.realPath = out.target.realPath();
     switch (out.target.kind()) {
@@ -84,13 +84,13 @@ TLinkTarget CheckLinkTarget(const std::string& path, const TBooksPlaces& places)
     return out;
 }
 
-TLinkTarget CheckLinkTarget(const std::string& path, const std::vector<std::string>& booksFolders) {
-    return CheckLinkTarget(path, TBooksPlaces{booksFolders, {}, DataSetFileNames()});
+LinkTarget CheckLinkTarget(const std::string& path, const std::vector<std::string>& booksFolders) {
+    return CheckLinkTarget(path, BooksPlaces{booksFolders, {}, DataSetFileNames()});
 }
 
-TBooksPlaces BooksPlaces() {
+BooksPlaces BooksPlacesOfRun() {
     const auto& env = AppEnvironment();
-    TBooksPlaces places;
+    BooksPlaces places;
     places.folders = {env.dataRootFolder, env.systemFolder, env.dataFolder};
     for (std::string& f : AllDataListFolders()) places.folders.push_back(std::move(f));
     for (TSharedDrive& d : FindSharedDrives()) places.folders.push_back(std::move(d.drivePath));
@@ -100,7 +100,7 @@ TBooksPlaces BooksPlaces() {
 }
 
 std::optional<platform::TOpenedTarget> AcceptLinkTarget(const std::string& path) {
-    TLinkTarget t = CheckLinkTarget(path, BooksPlaces());
+    LinkTarget t = CheckLinkTarget(path, BooksPlacesOfRun());
     const std::string& shown = path;
     switch (t.check) {
         case LinkTargetCheck::Ok:

@@ -25,7 +25,7 @@ enum class LinkTargetCheck {
 };
 
 // What a link file must keep away from.
-struct TBooksPlaces {
+struct BooksPlaces {
     // Nothing is written in these folders, nor in any folder below them.
     std::vector<std::string> folders;
     // Files never written over (the registry stand-in).
@@ -35,7 +35,7 @@ struct TBooksPlaces {
     std::vector<std::string> dataSetFiles;
 };
 
-struct TLinkTarget {
+struct LinkTarget {
     LinkTargetCheck check = LinkTargetCheck::NoFolder;
     std::string realPath;  // with links and ".." resolved
     // The opened target; an accepted link file is written through it.
@@ -45,9 +45,9 @@ struct TLinkTarget {
 // The check alone. Folders are compared by identity (the same folder under
 // another path or mount is the same folder) and, for folders named in
 // another case than they are stored, by their names with ASCII case folded.
-TLinkTarget CheckLinkTarget(const std::string& path, const TBooksPlaces& places);
+LinkTarget CheckLinkTarget(const std::string& path, const BooksPlaces& places);
 // Against these folders and the data sets' own files.
-TLinkTarget CheckLinkTarget(const std::string& path, const std::vector<std::string>& booksFolders);
+LinkTarget CheckLinkTarget(const std::string& path, const std::vector<std::string>& booksFolders);
 
 // The names of a data set's user database and its information file.
 std::vector<std::string> DataSetFileNames();
@@ -55,9 +55,9 @@ std::vector<std::string> DataSetFileNames();
 // The places of the books for this run: the data root, the system folder,
 // the chosen data folder, every folder of the data list, the product folder
 // of every shared drive, the registry stand-in and any data set's folder.
-TBooksPlaces BooksPlaces();
+BooksPlaces BooksPlacesOfRun();
 
-// CheckLinkTarget against BooksPlaces; a refusal is shown and gives none.
+// CheckLinkTarget against BooksPlacesOfRun; a refusal is shown and gives none.
 std::optional<platform::TOpenedTarget> AcceptLinkTarget(const std::string& path);
 
 }  // namespace rendo

@@ -52,7 +52,7 @@ void ShowConnectError(const EFbError& e) {
     ReportDbError(e, "TLogonBox.DatabaseConnect", "", false);
     const std::string hint = AccessHint(e);
     if ((code == isc_io_error || code == isc_network_error) && hint.empty()) {
-        if (AppEnvironment().connectionMode == 0) {
+        if (AppEnvironment().connectionMode == ConnectionMode::StandAlone) {
             ShowLinesBox({kLogonFailed, "１）データファイルが見つからない。",
                           "２）別のプロセスがデータファイルを使用中。"});
         } else {
@@ -98,16 +98,17 @@ int OperatorCodeValue(std::string_view text) {
 }
 
 TLogonController::TLogonController(std::string appTitleUtf8) : appTitle_(std::move(appTitleUtf8)) {
-    SelectMode(ReadConnectSetting() != 0 ? 1 : 0);
+    SelectMode(ReadConnectSetting() != ConnectionMode::StandAlone ? ConnectionMode::ClientServer
+                                                                  : ConnectionMode::StandAlone);
 }
 
 std::string TLogonController::PromptText() const {
     return appTitle_ + " を利用するには、";
 }
 
-void TLogonController::SelectMode(int mode) {
-    mode_ = mode == 1 ? 1 : 0;
-    AppEnvironment().connectionMode = static_cast<std::uint8_t>(mode_);
+void TLogonController::SelectMode(ConnectionMode mode) {
+    mode_ = mode == ConnectionMode::ClientServer ? mode : ConnectionMode::StandAlone;
+    AppEnvironment().connectionMode = mode_;
 }
 
 LogonResult TLogonController::Logon(std::string_view operatorCodeText,
@@ -173,7 +174,7 @@ LogonResult TLogonController::Logon(std::string_view operatorCodeText,
         env.jobLevel = jobLevel;
         ReadOperator(loginCode);
         env.serverTempFolder.clear();
-        if (mode_ == 1) {
+        if (mode_ == ConnectionMode::ClientServer) {
             std::string drive = DriveOf(env.systemFolder);
             if (drive.empty()) drive = ShareOf(env.systemFolder);
             env.serverTempFolder = drive + ProductInfo().serverTempDir;
@@ -191,7 +192,7 @@ LogonResult TLogonController::Logon(std::string_view operatorCodeText,
 }
 
 bool TLogonController::CheckConnectionSettings() {
-    if (mode_ != 1) return true;
+    if (mode_ != ConnectionMode::ClientServer) return true;
     const AppEnvironmentRec& env = AppEnvironment();
     const char* missing = nullptr;
     if (env.hostName.empty())

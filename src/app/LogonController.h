@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "env/ConnectionMode.h"
+
 namespace rendo {
 
 // What the caller does after an attempt.
@@ -38,11 +40,12 @@ public:
     // "<title> を利用するには、"
     std::string PromptText() const;
 
-    // 0 stand-alone, 1 client/server; AppEnvironment().connectionMode follows.
-    int mode() const { return mode_; }
-    void SelectMode(int mode);
+    // Stand-alone or client/server (any other mode selects stand-alone);
+    // AppEnvironment().connectionMode follows.
+    ConnectionMode mode() const { return mode_; }
+    void SelectMode(ConnectionMode mode);
     // The server settings can be changed only for client/server.
-    bool serverSettingsEnabled() const { return mode_ == 1; }
+    bool serverSettingsEnabled() const { return mode_ == ConnectionMode::ClientServer; }
 
     // One attempt. The password is UTF-8 as typed; it is handed to the
     // system database as Shift_JIS and kept nowhere.
@@ -58,7 +61,7 @@ private:
     LogonResult Fail(const std::string& detail);
 
     std::string appTitle_;
-    int mode_ = 0;
+    ConnectionMode mode_ = ConnectionMode::StandAlone;
     bool personalNumberManager_ = false;
 };
 

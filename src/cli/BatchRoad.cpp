@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "app/LinkRoad.h"
+#include "app/LinkableData.h"
 #include "app/LogonController.h"
 #include "controls/FileFailure.h"
 #include "controls/Message.h"
@@ -213,7 +214,7 @@ private:
 
     bool Logon(const std::function<std::string()>& password) {
         TLogonController logon(AppEnvironment().appName);
-        logon.SelectMode(o_.server ? 1 : 0);
+        logon.SelectMode(o_.server ? ConnectionMode::ClientServer : ConnectionMode::StandAlone);
         return logon.Logon(o_.operatorCode, password()).outcome == LogonOutcome::LoggedOn;
     }
 
@@ -221,7 +222,7 @@ private:
     // the order the operator left the list in or the one asked for, which is
     // kept for the next opening as the dialog keeps it.
     bool PrintList() {
-        TSentakuOrder order = OpenSentakuOrder(ParseSentakuParams(kSelectionParams));
+        TSentakuOrder order = OpenSentakuOrder(ParseSentakuParams(LinkableSelectionParams()));
         if (o_.sortGiven) {
             order.jyoken.sortColumn = o_.sortColumn;
             order.jyoken.descending = o_.descending;

@@ -33,16 +33,21 @@ int ItemOf(const std::vector<T>& items, int index) {
 
 const std::vector<KensakuKind>& KensakuKinds() {
     static const std::vector<KensakuKind> kinds = {
-        {1, 1, "法人"},     {2, 1, "個人(一般)"},       {2, 2, "個人(不動産)"},
-        {3, 1, "医療法人"}, {2, 3, "個人(クリニック)"}, {2, 4, "個人(農業)"},
+        {DataKind::Corporation, 1, "法人"},
+        {DataKind::Individual, 1, "個人(一般)"},
+        {DataKind::Individual, 2, "個人(不動産)"},
+        {DataKind::MedicalCorporation, 1, "医療法人"},
+        {DataKind::Individual, 3, "個人(クリニック)"},
+        {DataKind::Individual, 4, "個人(農業)"},
     };
     return kinds;
 }
 
-int KensakuKindItem(int dataType, int codeType) {
-    if (dataType == 1) return 1;
-    if (dataType == 3) return 4;
-    if (dataType != 2) return 0;
+int KensakuKindItem(int kindCondition, int codeType) {
+    const DataKind kind = DataKindOf(kindCondition);
+    if (kind == DataKind::Corporation) return 1;
+    if (kind == DataKind::MedicalCorporation) return 4;
+    if (kind != DataKind::Individual) return 0;
     static const int byCodeType[] = {0, 2, 3, 5, 6};
     return codeType >= 1 && codeType <= 4 ? byCodeType[codeType] : 0;
 }
@@ -132,7 +137,7 @@ KensakuOkAnswer TDataListKensakuController::Ok(const KensakuFields& fields) {
     }
     TDataKensakuRec& r = record_;
     const int kind = ItemOf(KensakuKinds(), fields.kind);
-    r.DATATYPE = kind ? KensakuKinds()[kind - 1].dataType : 0;
+    r.DATATYPE = kind ? DataKindNumber(KensakuKinds()[kind - 1].dataKind) : kAnyKindCondition;
     r.CODETYPE = kind ? KensakuKinds()[kind - 1].codeType : 0;
     r.DATACODE = fields.code;
     r.DATANAME = name;

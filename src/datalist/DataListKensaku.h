@@ -51,13 +51,14 @@ inline constexpr int kKensakuNameBytes = 40;  // what DATANAME keeps, in Shift_J
 
 // The data kinds of "データ区分:" after "選択なし", in item order.
 struct KensakuKind {
-    int dataType;
+    DataKind dataKind;
     int codeType;
     const char* name;  // UTF-8
 };
 const std::vector<KensakuKind>& KensakuKinds();
-// The item (0 "選択なし", 1..6) a stored pair reads back as.
-int KensakuKindItem(int dataType, int codeType);
+// The item (0 "選択なし", 1..6) a stored pair (kind condition, code kind)
+// reads back as.
+int KensakuKindItem(int kindCondition, int codeType);
 
 struct KensakuOperator {
     int code = 0;      // the operator's code within the group

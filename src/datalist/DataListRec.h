@@ -9,8 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "controls/DataKind.h"
+
 namespace rendo {
 
+// The columns of a DATALIST row keep their names; what the program adds
+// names its fact (the naming rule is at TDataInfomationRec).
 struct TDataListRec {
     std::int32_t REC = 0;
     std::int32_t ROWNO = 0;  // 0 for parent rows
@@ -25,7 +29,7 @@ struct TDataListRec {
     std::int32_t NETDRIVE = 0;
     std::string PASNAME;  // the file system's name, native separators
     std::string DataFolder;
-    std::int32_t DATATYPE = 0;
+    DataKind DATATYPE = DataKind::None;
     std::int32_t CODETYPE = 0;
     std::int32_t DATALOCK = 0;
     std::int32_t KYOYULOCK = 0;

@@ -20,10 +20,10 @@ using namespace datalist;
 
 namespace {
 
-bool HasUserDatabase(const std::string& folder, int mode) {
+bool HasUserDatabase(const std::string& folder, ConnectionMode mode) {
     if (IsBlankText(folder)) return false;
     const std::string file = JoinPath(folder, ProductInfo().dataFile);
-    if (mode != 0) return DM().FileExistsAt(file, mode);
+    if (mode != ConnectionMode::StandAlone) return DM().FileExistsAt(file, mode);
     std::error_code ec;
     return std::filesystem::is_regular_file(file, ec);
 }
@@ -50,10 +50,10 @@ RowRepair Written(TDataSentakuListCtl& list, const TDataListRec& row, RowRepair 
 // could not be read because they are broken.
 enum class Reread { Read, Unread, Damaged };
 
-Reread ReadFromBooks(int mode, const std::string& folder, TDataInfomationRec& rec) {
+Reread ReadFromBooks(ConnectionMode mode, const std::string& folder, TDataInfomationRec& rec) {
     TDataInfomation info;
-    info.connectionMode = static_cast<std::uint8_t>(mode);
-    if (mode == 0) {
+    info.connectionMode = mode;
+    if (mode == ConnectionMode::StandAlone) {
         ClearDamageReported();
         bool renewed = false;
         try {
@@ -86,8 +86,8 @@ RowRepair MarkDamaged(TDataSentakuListCtl& list, TDataListRec& row) {
 // A member that holds a user database its information cannot be read from.
 // The row takes its facts from its books (read into info); when they could
 // not be read, what became of the row instead.
-std::optional<RowRepair> RereadRow(TDataSentakuListCtl& list, TDataListRec& row, int mode,
-                                   TDataInfomationRec& info) {
+std::optional<RowRepair> RereadRow(TDataSentakuListCtl& list, TDataListRec& row,
+                                   ConnectionMode mode, TDataInfomationRec& info) {
     switch (ReadFromBooks(mode, row.DataFolder, info)) {
         case Reread::Damaged:
             return MarkDamaged(list, row);
@@ -125,10 +125,10 @@ bool RebuildMembers(TDataSentakuListCtl& list, TDataSentakuRec& parent) {
     int rowNo = 0;
     bool written = true;
     for (const std::string& folder : folders) {
-        if (!HasUserDatabase(folder, 0)) continue;
+        if (!HasUserDatabase(folder, ConnectionMode::StandAlone)) continue;
         TDataInfomationRec info;
-        const bool read =
-            ReadFromBooks(0, folder, info) == Reread::Read && info.status != kDataStatusUnreadable;
+        const bool read = ReadFromBooks(ConnectionMode::StandAlone, folder, info) == Reread::Read &&
+                          info.status != kDataStatusUnreadable;
         TDataListRec child = read ? TDataListRec{} : DamagedMember(parent);
         child.REC = parent.REC;
         child.ROWNO = ++rowNo;
@@ -167,15 +167,17 @@ bool PlaceUnreachable(const std::string& folder) {
 
 // The data set is gone: the slot is blank again, without members.
 RowRepair Blank(TDataSentakuListCtl& list, TDataSentakuRec& row) {
-    const int mode = list.connectionMode;
-    if (mode == 0 && PlaceUnreachable(row.DataFolder)) return RowRepair::Kept;
+    const ConnectionMode mode = list.connectionMode;
+    if (mode == ConnectionMode::StandAlone && PlaceUnreachable(row.DataFolder))
+        return RowRepair::Kept;
     // What a removed data set left beside it says nothing any more.
-    if (mode == 0 && row.NETDRIVE == 0) {
+    if (mode == ConnectionMode::StandAlone && row.NETDRIVE == 0) {
         std::error_code ec;
         std::filesystem::remove(DataInfoFilePath(row.DataFolder), ec);
     }
     if (IsBlankText(row.ENTTEXT) && row.Children.empty()) return RowRepair::Kept;
-    if (mode == 0 && !row.Children.empty() && !list.DeleteDataListChildRecord(row, true))
+    if (mode == ConnectionMode::StandAlone && !row.Children.empty() &&
+        !list.DeleteDataListChildRecord(row, true))
         return RowRepair::Failed;
     const int rec = row.REC;
     const int netdrive = row.NETDRIVE;
@@ -185,7 +187,7 @@ RowRepair Blank(TDataSentakuListCtl& list, TDataSentakuRec& row) {
     row.Children.clear();
     row.ChildCount = 0;
     // A server area stays listed as an empty area.
-    if (mode != 0 && netdrive == 1) {
+    if (mode != ConnectionMode::StandAlone && netdrive == 1) {
         row.NETDRIVE = 1;
         row.KYOYULOCK = 1;
         row.ENTTEXT = EmptyAreaName();
@@ -200,20 +202,21 @@ RowRepair RepairListRow(TDataSentakuListCtl& list, TDataSentakuRec& row) {
     // A damaged row stays as it is until somebody mends the data set.
     if (row.DATA_STATUS == 1) return RowRepair::Kept;
     if (IsBlankText(row.PASNAME)) return RowRepair::Kept;
-    const int mode = list.connectionMode;
+    const ConnectionMode mode = list.connectionMode;
     if (!HasUserDatabase(row.DataFolder, mode)) {
         // A shared data set not fetched lives on the server alone.
-        if (mode == 0 && row.NETDRIVE != 0) return RowRepair::Kept;
+        if (mode == ConnectionMode::StandAlone && row.NETDRIVE != 0) return RowRepair::Kept;
         return Blank(list, row);
     }
     TDataInfomationRec info;
     if (const auto notRead = RereadRow(list, row, mode, info)) return *notRead;
-    if (mode == 0 && (info.gassanKbn == 0 || IsMergedParent(info.gassanKbn)))
-        row.GASSAN = static_cast<std::uint8_t>(info.gassanKbn);
+    if (mode == ConnectionMode::StandAlone &&
+        (info.mergedKind == 0 || IsMergedParent(info.mergedKind)))
+        row.GASSAN = static_cast<std::uint8_t>(info.mergedKind);
     if (!Write(list, row)) return RowRepair::Failed;
     FollowOnServer(list, row);
-    if (mode == 0 && (IsMergedParent(row.GASSAN) || !row.Children.empty()) &&
-        !RebuildMembers(list, row))
+    if (mode == ConnectionMode::StandAlone &&
+        (IsMergedParent(row.GASSAN) || !row.Children.empty()) && !RebuildMembers(list, row))
         return RowRepair::Failed;
     return RowRepair::Refreshed;
 }
@@ -222,9 +225,9 @@ RowRepair RepairMemberRow(TDataSentakuListCtl& list, TDataSentakuRec& parent, in
     if (child < 0 || child >= static_cast<int>(parent.Children.size())) return RowRepair::Kept;
     TDataListRec& row = parent.Children[static_cast<std::size_t>(child)];
     if (row.DATA_STATUS == 1) return RowRepair::Kept;
-    const int mode = list.connectionMode;
+    const ConnectionMode mode = list.connectionMode;
     if (!HasUserDatabase(row.DataFolder, mode)) {
-        if (mode != 0 || row.NETDRIVE != 0) return RowRepair::Kept;
+        if (mode != ConnectionMode::StandAlone || row.NETDRIVE != 0) return RowRepair::Kept;
         if (!list.DeleteDataListChildRecord(row, true)) return RowRepair::Failed;
         TDataSentakuListCtl::RemoveChild(parent, child);
         return RowRepair::Blanked;

@@ -22,20 +22,20 @@ void UpdateDataListFromInfo(const std::string& folder, const TDataInfomationRec&
 
     row.GROUPID = env.groupId;
     row.DATACODE = info.code;
-    row.SHOUGOU = info.shougou;
+    row.SHOUGOU = info.tradeName;
     TakeSummaryFacts(row, info);
     row.PeriodText = PeriodTextOf(row.KISHU, row.KIMATU);
-    row.GASSAN = info.gassanKbn;
+    row.GASSAN = info.mergedKind;
     if (ctl.UpdateDataListRecord(row, false, true)) tx.Commit();
 }
 
 void TakeSummaryFacts(TDataListRec& row, const TDataInfomationRec& info) {
-    row.NENDO = info.nendo;
-    row.KISHU = datalist::SlashTextDay(info.kishu);
-    row.KIMATU = datalist::SlashTextDay(info.kimatu);
-    row.DATATYPE = info.dataKbn;
-    row.CODETYPE = info.codeKbn;
-    row.TANTOU = info.tanto;
+    row.NENDO = info.fiscalYear;
+    row.KISHU = datalist::SlashTextDay(info.yearStart);
+    row.KIMATU = datalist::SlashTextDay(info.yearEnd);
+    row.DATATYPE = info.dataKind;
+    row.CODETYPE = info.codeKind;
+    row.TANTOU = info.personInCharge;
     row.VER_MAJOR = info.versionMajor;
     row.VER_MINOR1 = info.versionMinor1;
     row.VER_MINOR2 = info.versionMinor2;

@@ -75,7 +75,8 @@ LockToggle ToggleDataLock(TDataSentakuListCtl& list, TDataListRec& row) {
 }
 
 LockToggle TDataSentakuController::ToggleLock(int index) {
-    if (list_.connectionMode != 1 || index < 0 || index >= RowCount()) return LockToggle::Nothing;
+    if (list_.connectionMode != ConnectionMode::ClientServer || index < 0 || index >= RowCount())
+        return LockToggle::Nothing;
     return ToggleDataLock(list_, MutableRow(index));
 }
 

@@ -19,7 +19,7 @@ namespace {
 bool DataFileExists(const std::string& path) {
     const auto& env = AppEnvironment();
     const std::string file = JoinPath(path, ProductInfo().dataFile);
-    if (env.connectionMode == 0) {
+    if (env.connectionMode == ConnectionMode::StandAlone) {
         std::error_code ec;
         return std::filesystem::is_regular_file(file, ec);
     }
@@ -27,7 +27,8 @@ bool DataFileExists(const std::string& path) {
 }
 
 bool Accepted(int status) {
-    return status == 1 || (AppEnvironment().connectionMode == 1 && status == 2);
+    return status == 1 ||
+           (AppEnvironment().connectionMode == ConnectionMode::ClientServer && status == 2);
 }
 
 const char* kNoData = "このフォルダには財務データがありません。\r";
@@ -83,7 +84,7 @@ int CheckDataUsage(const std::string& path, bool report) {
     TDataInfomationRec rec;
     info.ReadDataInfo(path, rec);
     const int status = rec.status;
-    if (status == 0 && report && AppEnvironment().connectionMode == 0) {
+    if (status == 0 && report && AppEnvironment().connectionMode == ConnectionMode::StandAlone) {
         // Otherwise the refusal would come without a reason.
         ShowMessage("データの情報ファイルを読み込めませんでした。\r" + DataInfoFilePath(path),
                     MsgType::Warning, Btn::Ok);
@@ -100,8 +101,8 @@ int CheckDataUsage(const std::string& path, bool report) {
 
 PathCheck CheckDataPath(const std::string& path) {
     if (TrimWide(path).empty()) return PathCheck::Blank;
-    const int mode = AppEnvironment().connectionMode;
-    if (mode != 0 && mode != 1) {
+    const ConnectionMode mode = AppEnvironment().connectionMode;
+    if (mode != ConnectionMode::StandAlone && mode != ConnectionMode::ClientServer) {
         ShowMessage("製品タイプ不整合のためデータを起動できませんでした。\r", MsgType::Error,
                     Btn::Ok);
         return PathCheck::Refused;
@@ -112,7 +113,8 @@ PathCheck CheckDataPath(const std::string& path) {
     if (status == 0) return PathCheck::Refused;
     if (status == 10) return PathCheck::Damaged;
     if (!Accepted(status)) return PathCheck::Refused;
-    if (mode == 0) return DataFileExists(path) ? PathCheck::Usable : PathCheck::Gone;
+    if (mode == ConnectionMode::StandAlone)
+        return DataFileExists(path) ? PathCheck::Usable : PathCheck::Gone;
     return PathCheck::Usable;
 }
 

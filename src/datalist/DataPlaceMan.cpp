@@ -146,7 +146,7 @@ bool TDataPlaceMan::PlaceHasData(int rec) {
     } catch (const EFbError&) {
         return true;
     }
-    const int mode = AppEnvironment().connectionMode;
+    const ConnectionMode mode = AppEnvironment().connectionMode;
     return std::any_of(folders.begin(), folders.end(),
                        [&](const std::string& folder) { return dm.DirExists(folder, mode); });
 }
@@ -232,7 +232,7 @@ PlaceAction TDataPlaceController::Create(const std::optional<std::string>& typed
     }
     TDataPlaceRec& place = *CurrentPlace();
     TDM& dm = DM();
-    const int mode = AppEnvironment().connectionMode;
+    const ConnectionMode mode = AppEnvironment().connectionMode;
     if (dm.DirExists(place.PATH, mode)) {
         ShowMessage("既にデータサーバーにフォルダが作成されています。", MsgType::Information);
     } else if (!dm.MakeDir(place.PATH, mode)) {

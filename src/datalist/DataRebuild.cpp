@@ -39,7 +39,7 @@ constexpr const char* kProgressText = "再構築中、しばらくお待ちく�
 // the temporary folder is this computer's own.
 bool ThroughServer(const RebuildRequest& r) {
     const AppEnvironmentRec& env = AppEnvironment();
-    if (env.connectionMode == 0 || env.hostName.empty()) return false;
+    if (env.connectionMode == ConnectionMode::StandAlone || env.hostName.empty()) return false;
     return !r.fromSharedList || env.hostName != "127.0.0.1";
 }
 
@@ -47,7 +47,9 @@ bool ThroughServer(const RebuildRequest& r) {
 class RowLock {
 public:
     explicit RowLock(const RebuildRequest& r) : request_(r) {
-        if (AppEnvironment().connectionMode != 1 || r.rec <= 0 || r.dataLock != 0) return;
+        if (AppEnvironment().connectionMode != ConnectionMode::ClientServer || r.rec <= 0 ||
+            r.dataLock != 0)
+            return;
         const int lock = PlainOperatorCode(AppEnvironment().operatorCode);
         switch (ChangeRebuildRowLock(r.listTable, r.rec, 0, lock)) {
             case LockWrite::Written:
@@ -170,9 +172,9 @@ std::string Question(int status) {
 
 RebuildResult RebuildDataSet(const RebuildRequest& r) {
     const AppEnvironmentRec& env = AppEnvironment();
-    const int mode = env.connectionMode;
+    const ConnectionMode mode = env.connectionMode;
     TDM& dm = DM();
-    if (mode != 0) {
+    if (mode != ConnectionMode::StandAlone) {
         bool checked = false;
         const bool attached = dm.AccDatInConnection(1, env.hostName, false, r.folder, &checked);
         if (attached) ShowMessage(kRebuildInUse, MsgType::Information, Btn::Ok);
@@ -192,7 +194,7 @@ RebuildResult RebuildDataSet(const RebuildRequest& r) {
     const bool server = ThroughServer(r);
     const std::string serverHost = server ? env.hostName : std::string();
     // The shared area's database is rebuilt on this computer.
-    const int fileMode = r.fromSharedList ? 0 : mode;
+    const ConnectionMode fileMode = r.fromSharedList ? ConnectionMode::StandAlone : mode;
     bool ok = false;
     bool lost = false;
     ProgressScope progress(kProgressCaption, kProgressText, false);
@@ -212,13 +214,14 @@ RebuildResult RebuildDataSet(const RebuildRequest& r) {
         const std::string database = JoinPath(r.folder, dataFile);
         const std::string copy =
             r.fromSharedList ? JoinPath(env.tempFolder, dataFile) : WithExtension(database, ".fd_");
-        const std::string backup =
-            mode != 0 ? JoinPath(r.folder, kBackupName) : JoinPath(env.tempFolder, kBackupName);
+        const std::string backup = mode != ConnectionMode::StandAlone
+                                       ? JoinPath(r.folder, kBackupName)
+                                       : JoinPath(env.tempFolder, kBackupName);
         // The restore makes a new database; the books are replaced by it
         // only once it is checked.
         const std::string restored = WithExtension(r.fromSharedList ? copy : database, ".fdn");
         const std::string areaRestored = WithExtension(database, ".fdn");
-        const int workMode = r.fromSharedList ? 0 : mode;
+        const ConnectionMode workMode = r.fromSharedList ? ConnectionMode::StandAlone : mode;
 
         RebuildMarker m;
         m.host = platform::ComputerName();
@@ -244,7 +247,8 @@ RebuildResult RebuildDataSet(const RebuildRequest& r) {
         bool canStart = !dm.FileExistsAt(copy, workMode) || r.fromSharedList;
         for (const std::string* file : {&backup, &restored})
             canStart = canStart && RemoveWorkFile(*file, workMode);
-        if (r.fromSharedList) canStart = canStart && RemoveWorkFile(areaRestored, 0);
+        if (r.fromSharedList)
+            canStart = canStart && RemoveWorkFile(areaRestored, ConnectionMode::StandAlone);
         m.lines = canStart ? JournalLines(database, r.fromSharedList ? "" : serverHost) : -1;
         MarkerTrail trail(RebuildMarkerPath(r.folder, fileMode, env.hostName), m);
         if (m.lines < 0 || !trail.Begin()) {
@@ -274,8 +278,9 @@ RebuildResult RebuildDataSet(const RebuildRequest& r) {
                 step(BackupRestoreStep::CopyTaken, job);
                 if (RunWorker(job, step)) {
                     if (r.fromSharedList) {
-                        inPlace = dm.CopyFileAt(restored, areaRestored, 0) &&
-                                  PutInPlace(areaRestored, database, 0);
+                        inPlace =
+                            dm.CopyFileAt(restored, areaRestored, ConnectionMode::StandAlone) &&
+                            PutInPlace(areaRestored, database, ConnectionMode::StandAlone);
                     } else {
                         inPlace = PutInPlace(restored, database, mode);
                     }
@@ -290,7 +295,7 @@ RebuildResult RebuildDataSet(const RebuildRequest& r) {
             }
             if (ok) {
                 TDataInfomation info;
-                info.connectionMode = static_cast<std::uint8_t>(mode);
+                info.connectionMode = mode;
                 info.SetDataStatus(r.folder, kDataStatusFree);
             } else {
                 failed(kRebuildFailed);
@@ -298,14 +303,16 @@ RebuildResult RebuildDataSet(const RebuildRequest& r) {
             // Until the new database was put in place the books were not
             // written; a server's copy over them cut short is put back.
             bool keep = false;
-            if (!ok && !inPlace && fileMode != 0 && !DatabaseWhole(database, serverHost, m.lines))
+            if (!ok && !inPlace && fileMode != ConnectionMode::StandAlone &&
+                !DatabaseWhole(database, serverHost, m.lines))
                 keep = !CopyOver(copy, database, fileMode) ||
                        !DatabaseWhole(database, serverHost, m.lines);
             if (!keep) {
                 bool gone = RemoveWorkFile(copy, fileMode);
                 gone = RemoveWorkFile(backup, workMode) && gone;
                 gone = RemoveWorkFile(restored, workMode) && gone;
-                if (r.fromSharedList) gone = RemoveWorkFile(areaRestored, 0) && gone;
+                if (r.fromSharedList)
+                    gone = RemoveWorkFile(areaRestored, ConnectionMode::StandAlone) && gone;
                 if (gone) trail.Remove();
             }
         }

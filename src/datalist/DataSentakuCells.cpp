@@ -27,23 +27,25 @@ bool StoredOnServer(const TDataListRec& row) {
     return row.NETDRIVE == 1 && row.KYOYULOCK == 0;
 }
 
-SentakuMark SentakuMarkOf(const TDataListRec& row, int connectionMode) {
-    if (connectionMode == 0) return StoredOnServer(row) ? SentakuMark::OnServer : SentakuMark::None;
+SentakuMark SentakuMarkOf(const TDataListRec& row, ConnectionMode connectionMode) {
+    if (connectionMode == ConnectionMode::StandAlone)
+        return StoredOnServer(row) ? SentakuMark::OnServer : SentakuMark::None;
     if (row.DATALOCK != 0) return SentakuMark::Locked;
     return IsUnnamed(row.ENTTEXT) ? SentakuMark::None : SentakuMark::Unlocked;
 }
 
-std::string SentakuCellTip(const TDataListRec& row, SentakuColumn column, int connectionMode) {
+std::string SentakuCellTip(const TDataListRec& row, SentakuColumn column,
+                           ConnectionMode connectionMode) {
     if (column == SentakuColumn::Folder) return PathText(row.PASNAME);
     if (column == SentakuColumn::Mark)
         return SentakuCellTexts(row, false, connectionMode)[static_cast<int>(column)];
     return {};
 }
 
-SentakuCells SentakuCellTexts(const TDataListRec& r, bool child, int connectionMode) {
+SentakuCells SentakuCellTexts(const TDataListRec& r, bool child, ConnectionMode connectionMode) {
     const bool named = !IsUnnamed(r.ENTTEXT);
     std::string mark;
-    if (connectionMode == 0) {
+    if (connectionMode == ConnectionMode::StandAlone) {
         if (StoredOnServer(r)) mark = "共有";
     } else if (r.DATALOCK != 0) {
         mark = "鍵";

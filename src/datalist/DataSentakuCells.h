@@ -6,6 +6,7 @@
 #include <string>
 
 #include "datalist/DataListRec.h"
+#include "env/ConnectionMode.h"
 
 namespace rendo {
 
@@ -18,7 +19,7 @@ using SentakuCells = std::array<std::string, kSentakuColumnCount>;
 
 // UTF-8 texts. The mark column says "鍵" or "共有" when the row carries the
 // mark of its connection mode, else it is empty.
-SentakuCells SentakuCellTexts(const TDataListRec& row, bool child, int connectionMode);
+SentakuCells SentakuCellTexts(const TDataListRec& row, bool child, ConnectionMode connectionMode);
 
 // A registered path as the list shows it: the system folder's part as "~".
 std::string SentakuFolderText(const std::string& pasname);
@@ -27,12 +28,13 @@ std::string SentakuFolderText(const std::string& pasname);
 // data lock, locked or not. Stand-alone: a data set kept on the shared
 // server that this operator does not hold.
 enum class SentakuMark { None, Locked, Unlocked, OnServer };
-SentakuMark SentakuMarkOf(const TDataListRec& row, int connectionMode);
+SentakuMark SentakuMarkOf(const TDataListRec& row, ConnectionMode connectionMode);
 
 // A cell's tool tip: the folder cell names the whole registered path, which
 // its cell may show shortened ("~" and cut in the middle); the mark cell says
 // its mark. Empty for the others.
-std::string SentakuCellTip(const TDataListRec& row, SentakuColumn column, int connectionMode);
+std::string SentakuCellTip(const TDataListRec& row, SentakuColumn column,
+                           ConnectionMode connectionMode);
 
 // The row is kept on the shared server and this operator does not hold it.
 bool StoredOnServer(const TDataListRec& row);

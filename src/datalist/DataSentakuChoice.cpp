@@ -29,8 +29,8 @@ PathCheck CheckedPath(const std::string& path) {
 
 bool UserDatabaseExists(const std::string& folder) {
     const std::string file = JoinPath(folder, ProductInfo().dataFile);
-    const int mode = AppEnvironment().connectionMode;
-    if (mode != 0) return DM().FileExistsAt(file, mode);
+    const ConnectionMode mode = AppEnvironment().connectionMode;
+    if (mode != ConnectionMode::StandAlone) return DM().FileExistsAt(file, mode);
     std::error_code ec;
     return std::filesystem::is_regular_file(file, ec);
 }

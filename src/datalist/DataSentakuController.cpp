@@ -67,7 +67,7 @@ SentakuSelectResult FromChoice(Choice choice) {
 
 }  // namespace
 
-std::string SentakuHeaderBase(SentakuColumn column, int connectionMode) {
+std::string SentakuHeaderBase(SentakuColumn column, ConnectionMode connectionMode) {
     switch (column) {
         case SentakuColumn::No:
             return "No";
@@ -84,7 +84,7 @@ std::string SentakuHeaderBase(SentakuColumn column, int connectionMode) {
         case SentakuColumn::Version:
             return "バージョン";
         case SentakuColumn::Mark:
-            return connectionMode == 1 ? "鍵" : "共有";
+            return connectionMode == ConnectionMode::ClientServer ? "鍵" : "共有";
     }
     return {};
 }
@@ -126,7 +126,8 @@ SentakuOpenResult TDataSentakuController::Open(const std::vector<std::string>& p
 }
 
 std::string TDataSentakuController::Caption() const {
-    return list_.connectionMode == 1 ? "データ選択（サーバー）" : "データ選択";
+    return list_.connectionMode == ConnectionMode::ClientServer ? "データ選択（サーバー）"
+                                                                : "データ選択";
 }
 
 const TDataListRec& TDataSentakuController::Row(int index) const {
@@ -260,7 +261,7 @@ SentakuRefreshResult TDataSentakuController::Refresh() {
     SentakuRefreshResult result = SentakuRefreshResult::Done;
     {
         ProgressScope progress("更新中", "データリストの更新中…", true);
-        if (list_.connectionMode == 1) {
+        if (list_.connectionMode == ConnectionMode::ClientServer) {
             try {
                 list_.CompactRecNumbers();
             } catch (const EFbError& e) {

@@ -54,7 +54,7 @@ inline constexpr const char* kSentakuSelectKey = "F12:選択";
 inline constexpr const char* kSentakuAutoShareText = "共有データの取得と保管を自動化する";
 
 // The header of a visible column and its width in pixels (0: hidden).
-std::string SentakuHeaderBase(SentakuColumn column, int connectionMode);
+std::string SentakuHeaderBase(SentakuColumn column, ConnectionMode connectionMode);
 int SentakuColumnWidth(SentakuColumn column);
 
 // Keys that extend the code search: printable ASCII but the blank.
@@ -69,7 +69,7 @@ public:
     // sort, loads the list and makes the previously selected data set current.
     SentakuOpenResult Open(const std::vector<std::string>& paramLines);
 
-    int ConnectionMode() const { return list_.connectionMode; }
+    ConnectionMode Mode() const { return list_.connectionMode; }
     std::string Caption() const;
 
     int RowCount() const { return static_cast<int>(shown_.size()); }

@@ -102,13 +102,11 @@ int ListSortKey(int column) {
 }
 
 bool MeetsJyoken(const TDataListRec& r, const TDataSentakuJyoken& j) {
-    if (j.DATATYPE == -13) {
-        if (r.DATATYPE != 1 && r.DATATYPE != 3) return false;
-    } else if (j.DATATYPE > 0) {
-        if (r.DATATYPE != j.DATATYPE) return false;
-        if (j.CODETYPE != 0 && std::to_string(r.DATATYPE) + std::to_string(r.CODETYPE) !=
-                                   std::to_string(j.DATATYPE) + std::to_string(j.CODETYPE))
-            return false;
+    if (j.DATATYPE == kCorporationsCondition) {
+        if (!IsCorporation(r.DATATYPE)) return false;
+    } else if (j.DATATYPE > kAnyKindCondition) {  // other negative conditions filter nothing
+        if (r.DATATYPE != DataKindOf(j.DATATYPE)) return false;
+        if (j.CODETYPE != 0 && r.CODETYPE != j.CODETYPE) return false;
     }
     const std::string prefix = TrimWide(j.codePrefix);
     if (!prefix.empty() &&

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/DataKind.h"
 #include "datalist/DataListRec.h"
 
 namespace rendo {
@@ -20,7 +21,7 @@ inline constexpr int kVerMore = 2;   // "%d.%d" or later (text comparison)
 
 // The filter fields of the selection conditions and the sort of the list.
 struct TDataSentakuJyoken {
-    int DATATYPE = 0;  // -13: 1 or 3; 0 any
+    int DATATYPE = kAnyKindCondition;  // a kind condition (controls/DataKind.h)
     int CODETYPE = 0;  // 0 any
     std::string codePrefix;
     std::string namePart;  // Shift_JIS

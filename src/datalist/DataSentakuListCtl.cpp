@@ -51,7 +51,7 @@ const char* OrderOf(int sortKey, bool descending) {
 TDataSentakuListCtl::TDataSentakuListCtl() = default;
 
 void TDataSentakuListCtl::SetDataPlace(int place) {
-    dataPlace_ = connectionMode == 1 ? place : 0;
+    dataPlace_ = connectionMode == ConnectionMode::ClientServer ? place : 0;
     table_ = dataPlace_ > 0 ? "DATALIST_EX" : "DATALIST";
 }
 
@@ -77,7 +77,7 @@ void TDataSentakuListCtl::ReadRow(FbStatement& st, TDataListRec& r, bool serverR
     r.KIMATU = DayCount(st.getTimestamp("KIMATU"));
     r.PeriodText = PeriodTextOf(r.KISHU, r.KIMATU);
     r.PASNAME = NativePath(NativeFileName(st.getText("PASNAME")));
-    r.DATATYPE = st.getInt32("DATATYPE");
+    r.DATATYPE = DataKindOf(st.getInt32("DATATYPE"));
     r.CODETYPE = st.getInt32("CODETYPE");
     r.DATALOCK = st.getInt32("DATALOCK");
     r.TANTOU = st.getInt32("TANTOU");
@@ -213,7 +213,7 @@ bool TDataSentakuListCtl::GetDataListRecord(int byPath, TDataListRec& rec, bool 
 }
 
 bool TDataSentakuListCtl::GetDataListChildRecord(TDataSentakuRec& rec, bool report) {
-    if (serverListMode || connectionMode != 0) return true;
+    if (serverListMode || connectionMode != ConnectionMode::StandAlone) return true;
     if (!IsMergedParent(rec.GASSAN)) {
         rec.ChildCount = 0;
         rec.Children.clear();

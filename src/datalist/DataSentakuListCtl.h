@@ -15,6 +15,7 @@
 
 #include "datalist/DataListRec.h"
 #include "db/DataInfomationRec.h"
+#include "env/ConnectionMode.h"
 
 namespace rendo {
 
@@ -38,7 +39,7 @@ public:
     TDataSentakuListCtl();
 
     // Copied from AppEnvironment().connectionMode by the creator.
-    std::uint8_t connectionMode = 0;
+    ConnectionMode connectionMode = ConnectionMode::StandAlone;
     // Set by the shared-data dialog: the data-list operations then do nothing.
     bool serverListMode = false;
 

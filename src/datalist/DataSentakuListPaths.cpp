@@ -54,7 +54,7 @@ TSlotSplit SplitSlotPath(const std::string& path) {
 
 int TDataSentakuListCtl::GetRecNoFromPath(const std::string& path) {
     if (IsBlankText(path)) return 0;
-    if (connectionMode == 0) return SplitSlotPath(path).rec;
+    if (connectionMode == ConnectionMode::StandAlone) return SplitSlotPath(path).rec;
     TDataListRec rec;
     ClearDataListRecord(rec, path);
     GetDataListRecord(1, rec, true);
@@ -64,7 +64,7 @@ int TDataSentakuListCtl::GetRecNoFromPath(const std::string& path) {
 bool TDataSentakuListCtl::ConvLocalPathToSharePath(const std::string& path, TSharePath& out) {
     out = TSharePath{path, 0, 0};
     if (IsBlankText(path)) return false;
-    if (connectionMode == 1) return true;
+    if (connectionMode == ConnectionMode::ClientServer) return true;
     const std::string universal = GetUniversalPath(path);
     out.path = universal;
     try {
@@ -106,7 +106,7 @@ bool TDataSentakuListCtl::ConvLocalPathToSharePath(const std::string& path, TSha
 bool TDataSentakuListCtl::GetLocalPathToData(const std::string& path, TDataListRec& rec) {
     rec.PASNAME = path;
     if (IsBlankText(path)) return false;
-    if (connectionMode == 1) return true;
+    if (connectionMode == ConnectionMode::ClientServer) return true;
     const bool child = rec.GASSAN == kGassanChild;
     try {
         TxScope tx(DM().IBTransactionDEF);

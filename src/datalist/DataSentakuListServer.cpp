@@ -192,7 +192,7 @@ bool TDataSentakuListCtl::UpdateServerDataListRecord(const TDataListRec& rec, bo
             TDataListRec row = rec;
             row.REC = FindServerRow("SERVERDATALIST", rec, false).rec;
             const std::string key = " WHERE (GROUPID=:GROUPID) AND (DRIVELETTER=:DRIVELETTER)";
-            if (DM().DirExists(rec.PASNAME, 0)) {
+            if (DM().DirExists(rec.PASNAME, ConnectionMode::StandAlone)) {
                 FbStatement st =
                     row.REC != 0
                         ? Statement(std::string("UPDATE SERVERDATALIST") + kServerSetList +

@@ -61,7 +61,8 @@ bool TDataSentakuListCtl::LoadSharedRecord(const std::string& path, TDataSentaku
     rec.PASNAME = share.path;
     rec.KYOYULOCK = share.KYOYULOCK;
     rec.NETDRIVE = share.NETDRIVE;
-    int recNo = connectionMode == 1 ? FindRecByPath(path) : GetRecNoFromPath(path);
+    int recNo = connectionMode == ConnectionMode::ClientServer ? FindRecByPath(path)
+                                                               : GetRecNoFromPath(path);
     if (recNo == 0) recNo = FindRecByPath(path);
     if (recNo <= 0) {
         ClearDataListRecord(rec, "");
@@ -94,7 +95,7 @@ int TDataSentakuListCtl::DownloadSharedData(TDataSentakuRec& rec, bool quiet) {
                                                    : EmptyAreaName();
         rec.ListName = rec.ENTTEXT;
         rec.UPDATE_LOCK = server.updateLock;
-        rec.GASSAN = server.gassanKbn;
+        rec.GASSAN = server.mergedKind;
         rec.KYOYULOCK = 0;
         UpdateDataListRecord(rec, true, true);
         DeleteDataListChildRecord(rec, true);

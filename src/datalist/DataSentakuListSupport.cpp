@@ -63,7 +63,7 @@ void BindRecord(FbStatement& st, const TDataListRec& r) {
         {"REC", [](const TDataListRec& x) { return x.REC; }},
         {"ROWNO", [](const TDataListRec& x) { return x.ROWNO; }},
         {"NETDRIVE", [](const TDataListRec& x) { return x.NETDRIVE; }},
-        {"DATATYPE", [](const TDataListRec& x) { return x.DATATYPE; }},
+        {"DATATYPE", [](const TDataListRec& x) { return DataKindNumber(x.DATATYPE); }},
         {"CODETYPE", [](const TDataListRec& x) { return x.CODETYPE; }},
         {"NENDO", [](const TDataListRec& x) { return x.NENDO; }},
         {"DATALOCK", [](const TDataListRec& x) { return x.DATALOCK; }},

@@ -30,7 +30,8 @@ void Run(FbStatement&& st, const TDataListRec& rec) {
 bool TDataSentakuListCtl::InsertDataListRecord(TDataListRec& rec, bool report) {
     if (serverListMode) return true;
     if (IsBlankText(rec.PASNAME)) return false;
-    if (connectionMode == 0) return true;  // the fixed slots are there already
+    if (connectionMode == ConnectionMode::StandAlone)
+        return true;  // the fixed slots are there already
     return Guarded("InsertDataListRecord", "データリストの追加に失敗しました。", report, [&] {
         TxScope tx(DM().IBTransactionDEF);
         rec.REC = GetDataFolderName(1);
@@ -106,7 +107,7 @@ LockWrite TDataSentakuListCtl::ChangeDataLock(TDataListRec& rec, int from, int t
 bool TDataSentakuListCtl::DeleteDataListRecord(const TDataListRec& rec, bool report) {
     if (serverListMode) return true;
     if (IsBlankText(rec.PASNAME)) return false;
-    if (connectionMode == 0 && rec.GASSAN == kGassanChild)
+    if (connectionMode == ConnectionMode::StandAlone && rec.GASSAN == kGassanChild)
         return DeleteDataListChildRecord(rec, report);
     return Guarded("DeleteDataListRecord", "データリストの削除に失敗しました。", report, [&] {
         TxScope tx(DM().IBTransactionDEF);
@@ -127,7 +128,7 @@ bool TDataSentakuListCtl::UpdateDataListChildRecord(const TDataListRec& rec,
                                                     [[maybe_unused]] bool withNames, bool report) {
     if (serverListMode) return true;
     if (IsBlankText(rec.PASNAME)) return false;
-    if (connectionMode != 0) return true;
+    if (connectionMode != ConnectionMode::StandAlone) return true;
     return Guarded(
         "UpdateDataListChildRecord", "(子)データリストの更新に失敗しました。", report, [&] {
             TxScope tx(DM().IBTransactionDEF);
@@ -160,7 +161,7 @@ bool TDataSentakuListCtl::UpdateDataListChildRecord(const TDataListRec& rec,
 bool TDataSentakuListCtl::DeleteDataListChildRecord(const TDataListRec& rec, bool report) {
     if (serverListMode) return true;
     if (IsBlankText(rec.PASNAME)) return false;
-    if (connectionMode != 0) return true;
+    if (connectionMode != ConnectionMode::StandAlone) return true;
     const bool child = rec.GASSAN == kGassanChild;
     return Guarded(
         "DeleteDataListChildRecord", "(子)データリストの削除に失敗しました。", report, [&] {
@@ -188,7 +189,7 @@ bool TDataSentakuListCtl::DeleteDataListChildRecord(const TDataListRec& rec, boo
 }
 
 void TDataSentakuListCtl::CompactRecNumbers() {
-    if (serverListMode || connectionMode != 1) return;
+    if (serverListMode || connectionMode != ConnectionMode::ClientServer) return;
     TxScope tx(DM().IBTransactionDEF);
     std::vector<int> recs;
     {
@@ -219,18 +220,18 @@ void TDataSentakuListCtl::SetFromDataInfo(const TDataInfomationRec& info, TDataL
     rec.GROUPID = env.groupId;
     rec.DATACODE = info.code;
     rec.ENTTEXT = info.dataListName;
-    rec.SHOUGOU = info.shougou;
-    rec.NENDO = info.nendo;
-    rec.DATATYPE = info.dataKbn;
-    rec.CODETYPE = info.codeKbn;
-    rec.TANTOU = info.tanto;
+    rec.SHOUGOU = info.tradeName;
+    rec.NENDO = info.fiscalYear;
+    rec.DATATYPE = info.dataKind;
+    rec.CODETYPE = info.codeKind;
+    rec.TANTOU = info.personInCharge;
     rec.VER_MAJOR = info.versionMajor;
     rec.VER_MINOR1 = info.versionMinor1;
     rec.VER_MINOR2 = info.versionMinor2;
     rec.VER_TEXT = info.versionName;
     rec.UPDATE_LOCK = info.updateLock;
-    rec.KISHU = SlashTextDay(info.kishu);
-    rec.KIMATU = SlashTextDay(info.kimatu);
+    rec.KISHU = SlashTextDay(info.yearStart);
+    rec.KIMATU = SlashTextDay(info.yearEnd);
     rec.PeriodText = PeriodTextOf(rec.KISHU, rec.KIMATU);
     rec.DATALOCK = 0;
     if (info.status == kDataStatusLocked && info.operatorCode != 0)

@@ -32,13 +32,17 @@ int Transfer(const char* caption, const char* text, F&& f) {
 }  // namespace
 
 bool TDataSentakuController::CanFetchShared() const {
-    if (list_.connectionMode != 0 || autoShare_ || current_ < 0 || IsChild(current_)) return false;
+    if (list_.connectionMode != ConnectionMode::StandAlone || autoShare_ || current_ < 0 ||
+        IsChild(current_))
+        return false;
     const TDataListRec& row = Row(current_);
     return row.NETDRIVE == 0 ? row.ENTTEXT.empty() : row.KYOYULOCK == 0;
 }
 
 bool TDataSentakuController::CanStoreShared() const {
-    if (list_.connectionMode != 0 || autoShare_ || current_ < 0 || IsChild(current_)) return false;
+    if (list_.connectionMode != ConnectionMode::StandAlone || autoShare_ || current_ < 0 ||
+        IsChild(current_))
+        return false;
     const TDataListRec& row = Row(current_);
     return row.NETDRIVE == 1 && row.KYOYULOCK == 1 && row.DATA_STATUS != 1;
 }

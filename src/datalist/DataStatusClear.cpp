@@ -57,7 +57,8 @@ StatusClear ClearDamageMark(const std::string& folder) {
     if (!dm.ValidateDataSet(env.hostName, folder)) return StatusClear::Damaged;
     TDataInfomation info;
     info.connectionMode = env.connectionMode;
-    if (env.connectionMode == 0 && !info.SetDataStatus(folder, kDataStatusFree))
+    if (env.connectionMode == ConnectionMode::StandAlone &&
+        !info.SetDataStatus(folder, kDataStatusFree))
         return StatusClear::Failed;
     return UnmarkDamaged(folder) ? StatusClear::Cleared : StatusClear::Failed;
 }

@@ -4,6 +4,7 @@
 
 #include "controls/DateTexts.h"
 #include "controls/Message.h"
+#include "datalist/DataListKensaku.h"
 #include "datalist/DataPathCheck.h"
 #include "datalist/DataSentakuListInternal.h"
 #include "datalist/DataStatusClear.h"
@@ -32,16 +33,9 @@ std::string Format(const char* format, int value) {
 
 }  // namespace
 
-std::string DataKindName(int dataType, int codeType) {
-    struct Kind {
-        int dataType, codeType;
-        const char* name;
-    };
-    static const Kind kinds[] = {
-        {1, 1, "法人"},     {2, 1, "個人(一般)"},       {2, 2, "個人(不動産)"},
-        {3, 1, "医療法人"}, {2, 3, "個人(クリニック)"}, {2, 4, "個人(農業)"}};
-    for (const Kind& k : kinds)
-        if (k.dataType == dataType && k.codeType == codeType) return k.name;
+std::string DataKindName(DataKind dataKind, int codeType) {
+    for (const KensakuKind& k : KensakuKinds())
+        if (k.dataKind == dataKind && k.codeType == codeType) return k.name;
     return {};
 }
 
@@ -49,9 +43,9 @@ void TDataSyosaiInfo::Open(const SyosaiParams& params) {
     params_ = params;
     rec_ = TDataInfomationRec{};
     results_ = SyosaiResults{};
-    const int mode = AppEnvironment().connectionMode;
+    const ConnectionMode mode = AppEnvironment().connectionMode;
     TDataInfomation info;
-    info.connectionMode = static_cast<std::uint8_t>(mode);
+    info.connectionMode = mode;
     read_ = !datalist::IsBlankText(params.folder) &&
             DM().FileExistsAt(DataFilePath(params.folder), mode) &&
             info.ReadDataInfo(params.folder, rec_);
@@ -103,11 +97,11 @@ std::string TDataSyosaiInfo::Code() const {
 }
 
 std::string TDataSyosaiInfo::Kind() const {
-    return Value(DataKindName(rec_.dataKbn, rec_.codeKbn));
+    return Value(DataKindName(rec_.dataKind, rec_.codeKind));
 }
 
 std::string TDataSyosaiInfo::Shougou() const {
-    return Value(SjisToUtf8(rec_.shougou));
+    return Value(SjisToUtf8(rec_.tradeName));
 }
 
 std::string TDataSyosaiInfo::Kana() const {
@@ -116,42 +110,42 @@ std::string TDataSyosaiInfo::Kana() const {
 }
 
 std::string TDataSyosaiInfo::ListName() const {
-    return SjisToUtf8(params_.listName.empty() ? rec_.shougou : params_.listName);
+    return SjisToUtf8(params_.listName.empty() ? rec_.tradeName : params_.listName);
 }
 
 std::string TDataSyosaiInfo::Nendo() const {
-    return rec_.nendo > 0 ? Format("%d期", rec_.nendo) : kSyosaiNotSet;
+    return rec_.fiscalYear > 0 ? Format("%d期", rec_.fiscalYear) : kSyosaiNotSet;
 }
 
 std::string TDataSyosaiInfo::Period() const {
-    if (rec_.kishu.empty() || rec_.kimatu.empty()) return kSyosaiNotSet;
-    const std::optional<Date> start = ParseSlashDate(rec_.kishu);
-    const std::optional<Date> end = ParseSlashDate(rec_.kimatu);
+    if (rec_.yearStart.empty() || rec_.yearEnd.empty()) return kSyosaiNotSet;
+    const std::optional<Date> start = ParseSlashDate(rec_.yearStart);
+    const std::optional<Date> end = ParseSlashDate(rec_.yearEnd);
     if (!start || !end) return kSyosaiNotSet;
     return FormatPeriod(*start, *end);
 }
 
 std::string TDataSyosaiInfo::Tanto() const {
-    return rec_.tanto != 0 ? std::to_string(rec_.tanto) : kSyosaiNotSet;
+    return rec_.personInCharge != 0 ? std::to_string(rec_.personInCharge) : kSyosaiNotSet;
 }
 
 std::string TDataSyosaiInfo::Bumon() const {
     if (Locked()) return kLockedValue;
-    if (rec_.bumon == 1) return Format("損益のみに%d部門設定", rec_.bumonCount);
-    if (rec_.bumon == 2) return Format("全科目に%d部門設定", rec_.bumonCount);
+    if (rec_.departmentUse == 1) return Format("損益のみに%d部門設定", rec_.departmentCount);
+    if (rec_.departmentUse == 2) return Format("全科目に%d部門設定", rec_.departmentCount);
     return kSyosaiNotSet;
 }
 
 std::string TDataSyosaiInfo::Siten() const {
     if (Locked()) return kLockedValue;
-    if (rec_.siten == 1) return Format("%d支店設定", rec_.sitenCount);
+    if (rec_.branchUse == 1) return Format("%d支店設定", rec_.branchCount);
     return kSyosaiNotSet;
 }
 
 std::string TDataSyosaiInfo::Siwake() const {
     if (Locked()) return "-件";
     if (!read_) return kSyosaiNotSet;
-    return Format("%d件", rec_.siwake);
+    return Format("%d件", rec_.journalCount);
 }
 
 std::string TDataSyosaiInfo::NameHint() const {
@@ -183,7 +177,7 @@ SyosaiOkAnswer TDataSyosaiInfo::Ok(const std::string& nameUtf8, bool clearChecke
     if (name.empty()) {
         if (ShowMessage("データリスト名が入力されていません。会社名を設定しますか？",
                         MsgType::Confirmation, Btn::Ok | Btn::Cancel) == mrOk)
-            answer.nameField = SjisToUtf8(rec_.shougou);
+            answer.nameField = SjisToUtf8(rec_.tradeName);
         return answer;
     }
     results_.listName = name;

@@ -63,7 +63,7 @@ inline constexpr const char* kSyosaiLockHint =
     "。";
 
 // The name of a data kind: only the exact pairs have one ("" otherwise).
-std::string DataKindName(int dataType, int codeType);
+std::string DataKindName(DataKind dataKind, int codeType);
 
 class TDataSyosaiInfo {
 public:

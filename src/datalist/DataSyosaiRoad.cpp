@@ -27,8 +27,9 @@ void WriteNameKeys(const std::string& folder, const TDataListRec& row) {
     ini.Save();
 }
 
-bool Accepted(int state, int mode) {
-    return state == kDataStatusFree || (mode == 1 && state == kDataStatusInUse);
+bool Accepted(int state, ConnectionMode mode) {
+    return state == kDataStatusFree ||
+           (mode == ConnectionMode::ClientServer && state == kDataStatusInUse);
 }
 
 }  // namespace
@@ -78,7 +79,7 @@ void ApplyDetails(TDataSentakuListCtl& list, TDataListRec& row, SyosaiDialogResu
             row.ENTTEXT = results.listName;
             row.ListName = results.listName;
             row.UPDATE_LOCK = results.updateLock;
-            if (env.connectionMode == 0) {
+            if (env.connectionMode == ConnectionMode::StandAlone) {
                 WriteNameKeys(folder, row);
                 // A shared data set's area says the same; its server list row
                 // is written with the row below.

@@ -67,23 +67,23 @@ bool DatabaseWhole(const std::string& path, const std::string& server, std::int6
     return count >= 0 && (expectedLines < 0 || count == expectedLines);
 }
 
-bool PutInPlace(const std::string& source, const std::string& database, int mode) {
-    if (mode != 0) {
+bool PutInPlace(const std::string& source, const std::string& database, ConnectionMode mode) {
+    if (mode != ConnectionMode::StandAlone) {
         if (!CopyOver(source, database, mode)) return false;
         RemoveWorkFile(source, mode);
         return true;
     }
     std::error_code ec;
     if (std::filesystem::exists(database, ec)) TakeOwnerAndMode(database, source);
-    return DM().MoveFileAt(source, database, 0);
+    return DM().MoveFileAt(source, database, ConnectionMode::StandAlone);
 }
 
-bool CopyOver(const std::string& source, const std::string& database, int mode) {
-    if (mode != 0 && !RemoveWorkFile(database, mode)) return false;
+bool CopyOver(const std::string& source, const std::string& database, ConnectionMode mode) {
+    if (mode != ConnectionMode::StandAlone && !RemoveWorkFile(database, mode)) return false;
     return DM().CopyFileAt(source, database, mode);
 }
 
-bool RemoveWorkFile(const std::string& path, int mode) {
+bool RemoveWorkFile(const std::string& path, ConnectionMode mode) {
     if (path.empty()) return true;
     TDM& dm = DM();
     if (!dm.FileExistsAt(path, mode)) return true;

@@ -26,17 +26,17 @@ std::int64_t JournalLines(const std::string& path, const std::string& server);
 bool DatabaseWhole(const std::string& path, const std::string& server,
                    std::int64_t expectedLines = -1, std::int64_t* lines = nullptr);
 
-// Puts source in database's place: on this computer (mode 0) by renaming,
+// Puts source in database's place: on this computer (stand-alone) by renaming,
 // after source has taken the database's owner, group and permissions; on
 // the server by CopyOver, source removed afterwards.
-bool PutInPlace(const std::string& source, const std::string& database, int mode);
+bool PutInPlace(const std::string& source, const std::string& database, ConnectionMode mode);
 // Copies source over database, source kept. The server's copy cannot write
 // over a file of another owner (it empties it and fails), so there the
 // database is deleted first.
-bool CopyOver(const std::string& source, const std::string& database, int mode);
+bool CopyOver(const std::string& source, const std::string& database, ConnectionMode mode);
 
 // Deletes a file when it is there; true when it is gone.
-bool RemoveWorkFile(const std::string& path, int mode);
+bool RemoveWorkFile(const std::string& path, ConnectionMode mode);
 
 // Frees a data-list row locked for a rebuild, only while it still holds
 // that lock.

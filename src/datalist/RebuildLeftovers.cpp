@@ -43,11 +43,13 @@ bool Ask(const std::string& text) {
 // Back from the copy: never over the books in place, so that a put back
 // cut short leaves the books as they were.
 bool PutBack(const std::string& copy, const std::string& database, const std::string& spare,
-             int mode, const std::string& server, std::int64_t lines) {
+             ConnectionMode mode, const std::string& server, std::int64_t lines) {
     TDM& dm = DM();
-    if (mode == 0) {
-        if (!RemoveWorkFile(spare, 0) || !dm.CopyFileAt(copy, spare, 0)) return false;
-        if (!PutInPlace(spare, database, 0)) return false;
+    if (mode == ConnectionMode::StandAlone) {
+        if (!RemoveWorkFile(spare, ConnectionMode::StandAlone) ||
+            !dm.CopyFileAt(copy, spare, ConnectionMode::StandAlone))
+            return false;
+        if (!PutInPlace(spare, database, ConnectionMode::StandAlone)) return false;
     } else if (!CopyOver(copy, database, mode)) {
         return false;
     }
@@ -60,11 +62,11 @@ void RemoveMarker(const std::string& path) {
 }
 
 void Clean(const RebuildMarker& m, const std::string& markerPath) {
-    const int mode = m.connectionMode;
+    const ConnectionMode mode = m.connectionMode;
     bool gone = true;
     for (const std::string* file : {&m.copy, &m.backup, &m.restored})
         gone = RemoveWorkFile(*file, mode) && gone;
-    gone = RemoveWorkFile(m.workCopy, 0) && gone;
+    gone = RemoveWorkFile(m.workCopy, ConnectionMode::StandAlone) && gone;
     FreeRebuildRow(m.rowTable, m.rowRec, m.rowLock);
     if (gone) RemoveMarker(markerPath);
 }
@@ -130,7 +132,7 @@ LeftoverCheck SettleMarker(const RebuildMarker& m, const std::string& markerPath
 
 // A copy without a marker (a rebuild of an earlier program, or one whose
 // marker is gone): which file holds the books is told by the files alone.
-LeftoverCheck SettleCopy(const std::string& database, const std::string& copy, int mode,
+LeftoverCheck SettleCopy(const std::string& database, const std::string& copy, ConnectionMode mode,
                          const std::string& server) {
     UserDatabaseAside aside;
     std::int64_t booksLines = -1, copyLines = -1;
@@ -164,7 +166,7 @@ LeftoverCheck SettleCopy(const std::string& database, const std::string& copy, i
 
 LeftoverCheck CheckRebuildLeftovers(const std::string& folder, bool sharedArea) {
     const AppEnvironmentRec& env = AppEnvironment();
-    const int mode = sharedArea ? 0 : env.connectionMode;
+    const ConnectionMode mode = sharedArea ? ConnectionMode::StandAlone : env.connectionMode;
     const std::string markerPath = RebuildMarkerPath(folder, mode, env.hostName);
     if (const auto marker = ReadRebuildMarker(markerPath)) return SettleMarker(*marker, markerPath);
     // A shared area's copy lies in the temporary folder, which every rebuild
@@ -173,7 +175,7 @@ LeftoverCheck CheckRebuildLeftovers(const std::string& folder, bool sharedArea) 
     const std::string database = JoinPath(folder, ProductInfo().dataFile);
     const std::string copy = WithExtension(database, ".fd_");
     if (!DM().FileExistsAt(copy, mode)) return LeftoverCheck::None;
-    const std::string server = mode != 0 ? env.hostName : std::string();
+    const std::string server = mode != ConnectionMode::StandAlone ? env.hostName : std::string();
     return SettleCopy(database, copy, mode, server);
 }
 

@@ -58,11 +58,11 @@ std::string NameOf(const std::string& text) {
 
 }  // namespace
 
-std::string RebuildMarkerPath(const std::string& folder, int connectionMode,
+std::string RebuildMarkerPath(const std::string& folder, ConnectionMode connectionMode,
                               const std::string& server) {
     const std::string& dataFile = ProductInfo().dataFile;
     const std::string stem = dataFile.substr(0, dataFile.rfind('.'));
-    if (connectionMode == 0) return JoinPath(folder, stem + ".rb_");
+    if (connectionMode == ConnectionMode::StandAlone) return JoinPath(folder, stem + ".rb_");
     std::string temp = AppEnvironment().tempFolder;
     if (temp.empty()) {
         std::error_code ec;
@@ -76,7 +76,7 @@ bool WriteRebuildMarker(const std::string& path, const RebuildMarker& m) {
     out << "host=" << m.host << "\n"
         << "pid=" << m.process.pid << "\n"
         << "started=" << m.process.started << "\n"
-        << "mode=" << m.connectionMode << "\n"
+        << "mode=" << ConnectionModeNumber(m.connectionMode) << "\n"
         << "server=" << m.server << "\n"
         << "database=" << m.database << "\n"
         << "copy=" << m.copy << "\n"
@@ -118,7 +118,7 @@ std::optional<RebuildMarker> ReadRebuildMarker(const std::string& path) {
     m.host = Text(keys, "host");
     m.process.pid = static_cast<long>(Number(keys, "pid"));
     m.process.started = static_cast<std::uint64_t>(Number(keys, "started"));
-    m.connectionMode = static_cast<int>(Number(keys, "mode"));
+    m.connectionMode = ConnectionModeOf(static_cast<int>(Number(keys, "mode")));
     m.server = Text(keys, "server");
     m.database = Text(keys, "database");
     m.copy = Text(keys, "copy");

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "env/ConnectionMode.h"
 #include "platform/ProcessStamp.h"
 
 namespace rendo {
@@ -26,7 +27,7 @@ enum class RebuildStage {
 struct RebuildMarker {
     std::string host;  // the computer that ran the rebuild
     ProcessStamp process;
-    int connectionMode = 0;
+    ConnectionMode connectionMode = ConnectionMode::StandAlone;
     std::string server;    // hostName in client/server mode
     std::string database;  // the books
     std::string copy;      // the safety copy
@@ -44,7 +45,7 @@ struct RebuildMarker {
 // Where the marker of the data set in folder lives: beside its database, or
 // in client/server mode (whose data folder only the server reaches) in this
 // computer's temporary folder under a name made from server and folder.
-std::string RebuildMarkerPath(const std::string& folder, int connectionMode,
+std::string RebuildMarkerPath(const std::string& folder, ConnectionMode connectionMode,
                               const std::string& server);
 
 // Written whole or not at all.

@@ -179,12 +179,12 @@ void TServerSentakuController::CompleteArea(TDataListRec& row) {
         row.SHOUGOU.clear();
     } else {
         row.ENTTEXT = info.dataListName;
-        row.SHOUGOU = info.shougou;
+        row.SHOUGOU = info.tradeName;
     }
     TakeSummaryFacts(row, info);
-    row.PeriodText = info.kishu + " ～ " + info.kimatu;
+    row.PeriodText = info.yearStart + " ～ " + info.yearEnd;
     row.UPDATE_LOCK = info.updateLock;
-    if (row.GASSAN != kGassanChild) row.GASSAN = info.gassanKbn;
+    if (row.GASSAN != kGassanChild) row.GASSAN = info.mergedKind;
     row.DATALOCK = info.status == kDataStatusLocked && info.operatorCode != 0 ? 1 : 0;
     row.DATA_STATUS = state == kDataStatusDamaged ? 1 : 0;
     row.ListName = row.ENTTEXT;
@@ -479,10 +479,10 @@ AreaCopyResult TServerSentakuController::Paste() {
             TDataInfomationRec from, to;
             file.ReadDataInfo(source.path, from);
             file.ReadDataInfo(target, to);
-            to.shougou = from.shougou;
+            to.tradeName = from.tradeName;
             to.code = from.code;
             to.updateLock = from.updateLock;
-            to.gassanKbn = from.gassanKbn;
+            to.mergedKind = from.mergedKind;
             to.dataListName = source.proposedName;
             file.WriteIniFile(target, "DATAINFO", to);
             file.SetShareStatus(target, kShareStatusHome);

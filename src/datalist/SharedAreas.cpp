@@ -112,19 +112,19 @@ bool VerifyCopy(const std::string& operation, const std::string& source,
     reader.ReadDataInfo(source, from);
     reader.ReadDataInfo(target, to);
     std::vector<std::string> lines;
-    if (from.shougou != to.shougou)
-        AddDifference(lines, operation, "会社名に違いがありました。", SjisToUtf8(from.shougou),
-                      SjisToUtf8(to.shougou));
-    if (from.kishu != to.kishu)
-        AddDifference(lines, operation, "期首に違いがありました。", DateText(from.kishu),
-                      DateText(to.kishu));
-    if (from.kimatu != to.kimatu)
-        AddDifference(lines, operation, "期末に違いがありました。", DateText(from.kimatu),
-                      DateText(to.kimatu));
-    if (from.totalSiwake < to.totalSiwake)
+    if (from.tradeName != to.tradeName)
+        AddDifference(lines, operation, "会社名に違いがありました。", SjisToUtf8(from.tradeName),
+                      SjisToUtf8(to.tradeName));
+    if (from.yearStart != to.yearStart)
+        AddDifference(lines, operation, "期首に違いがありました。", DateText(from.yearStart),
+                      DateText(to.yearStart));
+    if (from.yearEnd != to.yearEnd)
+        AddDifference(lines, operation, "期末に違いがありました。", DateText(from.yearEnd),
+                      DateText(to.yearEnd));
+    if (from.totalJournalCount < to.totalJournalCount)
         AddDifference(lines, operation, "仕訳件数(修正・削除仕訳含む)が減っています。",
-                      FormatThousands(from.totalSiwake) + " 件",
-                      FormatThousands(to.totalSiwake) + " 件");
+                      FormatThousands(from.totalJournalCount) + " 件",
+                      FormatThousands(to.totalJournalCount) + " 件");
     if (lines.empty()) return true;
     Message box;
     box.form = MessageForm::List;
@@ -147,7 +147,9 @@ bool UpdateServerEntry(TDataSentakuListCtl& ctl, const TDataListRec& row) {
     if (!written) return false;
     // A child's PASNAME names its folder: only one that holds a data set has
     // information to keep in step.
-    if (AppEnvironment().connectionMode != 0 || !HoldsUserDatabase(row.PASNAME)) return true;
+    if (AppEnvironment().connectionMode != ConnectionMode::StandAlone ||
+        !HoldsUserDatabase(row.PASNAME))
+        return true;
     TDataInfomation file;
     TDataInfomationRec info;
     if (!file.ReadDataInfo(row.PASNAME, info)) return true;

@@ -31,7 +31,8 @@ void ShowTwoLines(const std::string& first, const std::string& second) {
 
 SharedFetch FetchSharedData(TDataSentakuListCtl& ctl, bool automatic) {
     const AppEnvironmentRec& env = AppEnvironment();
-    if (env.logonKind != 0 || env.connectionMode != 0) return SharedFetch::Ready;
+    if (env.logonKind != LogonKind::Operator || env.connectionMode != ConnectionMode::StandAlone)
+        return SharedFetch::Ready;
     TSharePath share;
     if (!ctl.ConvLocalPathToSharePath(env.dataFolder, share)) {
         ShowMessage("共有データパスの変換に失敗しました。データ選択画面を開きます。",
@@ -75,7 +76,8 @@ SharedFetch FetchSharedData(TDataSentakuListCtl& ctl, bool automatic) {
 
 SharedStore StoreSharedData(TDataSentakuListCtl& ctl) {
     const AppEnvironmentRec& env = AppEnvironment();
-    if (env.logonKind != 0 || env.connectionMode != 0 || env.dataFolder.empty())
+    if (env.logonKind != LogonKind::Operator || env.connectionMode != ConnectionMode::StandAlone ||
+        env.dataFolder.empty())
         return SharedStore::Done;
     if (env.dataDamaged) return SharedStore::NotStored;
     if (SysSettings().bits.autoSendSharedData == 0) return SharedStore::Done;

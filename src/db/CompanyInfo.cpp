@@ -71,7 +71,7 @@ void ReadAccDef1Row(const FbStatement& st, CompanyInfoRec& c) {
     c.SERIAL = text("SERIAL");
     c.TANTOU = num("TANTOU");
     c.GYOUSHU = num("GYOUSHU");
-    c.DATATYPE = num("DATATYPE");
+    c.DATATYPE = DataKindOf(num("DATATYPE"));
     c.CODETYPE = num("CODETYPE");
     c.SCODE1 = text("SCODE1");
     c.SCODE2 = text("SCODE2");
@@ -151,13 +151,13 @@ void ReadSpecialAccounts(CompanyInfoRec& c) {
     c.taxReceived = SetSystemCode("仮受消費税");
     c.retainedEarnings = SetSystemCode("繰越利益剰余金");
     c.sundry = SetSystemCode("諸口");
-    if (c.DATATYPE == 1) {
+    if (c.DATATYPE == DataKind::Corporation) {
         c.notesReceivable = SetSystemCode("受取手形");
         c.discountedNotes = SetSystemCode("割引手形");
         c.endorsedNotes = SetSystemCode("裏書手形");
     }
     c.drawings = c.contributions = c.capital = {};
-    if (c.DATATYPE == 2) {
+    if (c.DATATYPE == DataKind::Individual) {
         c.drawings = SetSystemCode("事業主貸");
         c.contributions = SetSystemCode("事業主借");
         c.capital = SetSystemCode("元入金");
@@ -245,31 +245,32 @@ void SetCodeSystemSelector(std::function<void(bool)> select) {
     CodeSystemSelector() = std::move(select);
 }
 
-std::string GetDataTypeName(std::int32_t dataType) {
-    switch (dataType) {
-        case 1:
+std::string GetDataTypeName(DataKind dataKind) {
+    switch (dataKind) {
+        case DataKind::Corporation:
             return "法人";
-        case 2:
+        case DataKind::Individual:
             return "個人";
-        case 3:
+        case DataKind::MedicalCorporation:
             return "医療法人";
         default:
-            throw std::runtime_error(WithNumber(kDataTypeMessage, "(DataType=%d)", dataType));
+            throw std::runtime_error(
+                WithNumber(kDataTypeMessage, "(DataType=%d)", DataKindNumber(dataKind)));
     }
 }
 
-std::string GetCodeTypeName(std::int32_t dataType, std::int32_t codeType, bool combined) {
+std::string GetCodeTypeName(DataKind dataKind, std::int32_t codeType, bool combined) {
     if (combined) {
-        const std::string name = GetCodeTypeName(dataType, codeType, false);
-        std::string result = GetDataTypeName(dataType);
+        const std::string name = GetCodeTypeName(dataKind, codeType, false);
+        std::string result = GetDataTypeName(dataKind);
         if (!name.empty()) result += "／" + name;
         return result;
     }
-    switch (dataType) {
-        case 1:
+    switch (dataKind) {
+        case DataKind::Corporation:
             if (codeType == 1) return "";
             throw std::runtime_error(WithNumber(kDataTypeMessage, "(CodeType=%d)", codeType));
-        case 2:
+        case DataKind::Individual:
             switch (codeType) {
                 case 1:
                     return "一般";
@@ -283,11 +284,12 @@ std::string GetCodeTypeName(std::int32_t dataType, std::int32_t codeType, bool c
                     throw std::runtime_error(
                         WithNumber(kCodeTypeMessage, "(CodeType=%d)", codeType));
             }
-        case 3:
+        case DataKind::MedicalCorporation:
             if (codeType == 1) return "";
             throw std::runtime_error(WithNumber(kCodeTypeMessage, "(CodeType=%d)", codeType));
         default:
-            throw std::runtime_error(WithNumber(kDataTypeMessage, "(DataType=%d)", dataType));
+            throw std::runtime_error(
+                WithNumber(kDataTypeMessage, "(DataType=%d)", DataKindNumber(dataKind)));
     }
 }
 
@@ -372,14 +374,14 @@ bool fnGetAccInfo() {
             ReadAccDef1Row(q, c);
             q.Close();
         }
-        c.dataTypeName = GetDataTypeName(c.DATATYPE);
-        c.codeTypeName = GetCodeTypeName(c.DATATYPE, c.CODETYPE, false);
+        c.dataKindName = GetDataTypeName(c.DATATYPE);
+        c.codeKindName = GetCodeTypeName(c.DATATYPE, c.CODETYPE, false);
 
         static const char* const kTotalGroups[] = {"5880", "5580", "5680", "5780", "5688"};
         for (int i = 0; i < 5; ++i)
             c.totalNames[i] = fnGetAccTotalName(kTotalGroups[i], "PLUSNAME");
 
-        c.isMedical = c.DATATYPE == 3 && c.CODETYPE == 1;
+        c.isMedical = c.DATATYPE == DataKind::MedicalCorporation && c.CODETYPE == 1;
         if (CodeSystemSelector()) CodeSystemSelector()(c.isMedical);
 
         const FiscalYearFigures f =

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "calendar/Date.h"
+#include "controls/DataKind.h"
 
 namespace rendo {
 
@@ -23,15 +24,17 @@ struct SystemCode {
 };
 
 // Texts are Shift_JIS bytes as stored, except the two kind names (UTF-8, for
-// display). Dates are day counts; 0 where a date is not recorded.
+// display). Dates are day counts; 0 where a date is not recorded. The ACCDEF1
+// columns keep their names; what is derived names its fact (the naming rule
+// is at TDataInfomationRec).
 struct CompanyInfoRec {
     std::int32_t GROUPID = 0;
     std::string ENTTEXT, SERIAL;
     std::int32_t TANTOU = 0, GYOUSHU = 0;
-    std::int32_t DATATYPE = 0;  // 1 corporation, 2 individual, 3 medical corporation
-    std::string dataTypeName;
+    DataKind DATATYPE = DataKind::None;
+    std::string dataKindName;
     std::int32_t CODETYPE = 0;
-    std::string codeTypeName;
+    std::string codeKindName;
     std::string SCODE1, SCODE2, SKANA, SHOUGOU, POST, ADD1, ADD2, TEL;
     std::string AO_ADD1, AO_ADD2, AO_KANA, AO_SIMEI, AO_GYOUSHU, AO_YAGO, AO_KANYU, AO_TEL,
         AO_SHOKUGYO1, AO_SHOKUGYO2;
@@ -120,8 +123,8 @@ bool fnGetAccInfo();
 
 // Data kind and code kind names (UTF-8); both throw std::runtime_error for
 // kinds this program does not handle.
-std::string GetDataTypeName(std::int32_t dataType);
-std::string GetCodeTypeName(std::int32_t dataType, std::int32_t codeType, bool combined);
+std::string GetDataTypeName(DataKind dataKind);
+std::string GetCodeTypeName(DataKind dataKind, std::int32_t codeType, bool combined);
 
 // One column of ACCTOTALNAME for a group: the last row's value, empty when
 // there is none or on a (reported) failure. Shift_JIS.

@@ -83,8 +83,8 @@ bool TDataInfomation::ReadIniFile(const std::string& host, const std::string& fo
                                   TDataInfomationRec& r) {
     ClearRec(r);
     if (TrimWide(folder).empty()) return false;
-    if (connectionMode == 1 || connectionMode == 2) return ReadServerInfo(host, folder, r);
-    if (connectionMode != 0) return true;
+    if (FilesOnServer(connectionMode)) return ReadServerInfo(host, folder, r);
+    if (connectionMode != ConnectionMode::StandAlone) return true;
 
     const std::string dataFile = DataFilePath(folder);
     const std::string infoFile = DataInfoFilePath(folder);
@@ -109,13 +109,13 @@ bool TDataInfomation::ReadIniFile(const std::string& host, const std::string& fo
 
 bool TDataInfomation::WriteIniFile(const std::string& folder, const std::string& section,
                                    const TDataInfomationRec& r) {
-    if (connectionMode != 0) return true;
+    if (connectionMode != ConnectionMode::StandAlone) return true;
     rec = r;
     return SaveDataInfoFile(DataInfoFilePath(folder), section, rec, &writeError);
 }
 
 bool TDataInfomation::SetDataStatus(const std::string& folder, int status) {
-    if (connectionMode != 0) return true;
+    if (connectionMode != ConnectionMode::StandAlone) return true;
     const auto& env = AppEnvironment();
     const bool ok = SaveStateKeys(DataInfoFilePath(folder), kDataStateKeys, status,
                                   env.operatorCode, env.operatorName, &writeError);
@@ -124,7 +124,7 @@ bool TDataInfomation::SetDataStatus(const std::string& folder, int status) {
 }
 
 bool TDataInfomation::SetShareStatus(const std::string& folder, int shareStatus) {
-    if (connectionMode != 0) return true;
+    if (connectionMode != ConnectionMode::StandAlone) return true;
     const auto& env = AppEnvironment();
     const bool ok = SaveStateKeys(DataInfoFilePath(folder), kShareStateKeys, shareStatus,
                                   env.operatorCode, env.operatorName, &writeError);
@@ -133,7 +133,7 @@ bool TDataInfomation::SetShareStatus(const std::string& folder, int shareStatus)
 }
 
 bool TDataInfomation::RefreshIniFile(const std::string& folder, const std::string& section) {
-    if (connectionMode != 0) return true;
+    if (connectionMode != ConnectionMode::StandAlone) return true;
     if (!section.empty()) {
         ClearRec(rec);
         // A summary that could not be read leaves the file's one in place.

@@ -12,6 +12,7 @@
 
 #include "db/DataInfomationFile.h"
 #include "db/DataInfomationRec.h"
+#include "env/ConnectionMode.h"
 
 namespace rendo {
 
@@ -27,8 +28,8 @@ public:
     // editions registered on this computer).
     TDataInfomation();
 
-    // Set by the user to AppEnvironment().connectionMode; 0 until then.
-    std::uint8_t connectionMode = 0;
+    // Set by the user to AppEnvironment().connectionMode; stand-alone until then.
+    ConnectionMode connectionMode = ConnectionMode::StandAlone;
     // The record last written.
     TDataInfomationRec rec;
     // Why the last write of the information file failed.

@@ -50,21 +50,21 @@ void Fill(TDataInfomation& self, TDataInfomationRec& r) {
         if (q.Fetch()) {
             r.dataListName = q.getText("ENTTEXT");
             r.code = q.getText("SCODE1");
-            r.dataKbn = q.getInt32("DATATYPE");
-            r.codeKbn = q.getInt32("CODETYPE");
-            r.shougou = q.getText("SHOUGOU");
+            r.dataKind = DataKindOf(q.getInt32("DATATYPE"));
+            r.codeKind = q.getInt32("CODETYPE");
+            r.tradeName = q.getText("SHOUGOU");
             r.kana = q.getText("SKANA");
-            r.nendo = q.getInt32("NENDO");
-            r.kishu = SlashDate(q.getDate("KISHU"));
-            r.kimatu = SlashDate(q.getDate("KIMATU"));
-            r.tanto = q.getInt32("TANTOU");
-            r.siten = q.getInt32("SITEN");
-            r.bumon = q.getInt32("BUMON");
+            r.fiscalYear = q.getInt32("NENDO");
+            r.yearStart = SlashDate(q.getDate("KISHU"));
+            r.yearEnd = SlashDate(q.getDate("KIMATU"));
+            r.personInCharge = q.getInt32("TANTOU");
+            r.branchUse = q.getInt32("SITEN");
+            r.departmentUse = q.getInt32("BUMON");
             r.updateLock = q.getInt32("DATALOCK");
             q.Close();
         }
     }
-    r.gassanKbn = ReadRegByte("合算データ区分");
+    r.mergedKind = ReadRegByte("合算データ区分");
     {
         FbStatement q(dm.IBDatabaseDAT, dm.IBTransactionDAT,
                       "SELECT MAJOR,MINOR1,MINOR2 FROM ACCVERSION WHERE REC=1 "
@@ -85,16 +85,16 @@ void Fill(TDataInfomation& self, TDataInfomationRec& r) {
         q.Close();
         return n;
     };
-    if (r.siten > 0)
-        r.sitenCount = count("SELECT COUNT(SCODE) AS RECCNT FROM SISETUMST WHERE SCODE <> ''");
-    if (r.bumon > 0)
-        r.bumonCount = count("SELECT COUNT(BCODE) AS RECCNT FROM BUMONMST WHERE BCODE <> ''");
-    r.siwake = dm.GetYukouSiwakeCount("");
-    r.totalSiwake = dm.GetSiwakeCount("").total;
+    if (r.branchUse > 0)
+        r.branchCount = count("SELECT COUNT(SCODE) AS RECCNT FROM SISETUMST WHERE SCODE <> ''");
+    if (r.departmentUse > 0)
+        r.departmentCount = count("SELECT COUNT(BCODE) AS RECCNT FROM BUMONMST WHERE BCODE <> ''");
+    r.journalCount = dm.GetYukouSiwakeCount("");
+    r.totalJournalCount = dm.GetSiwakeCount("").total;
     try {
-        r.gassanKbn = ReadRegByte("合算データ区分");
+        r.mergedKind = ReadRegByte("合算データ区分");
     } catch (const std::exception&) {
-        r.gassanKbn = 0;
+        r.mergedKind = 0;
     }
     r.useMyNumber = ReadRegByte("＃USE");
     tx.Commit();
@@ -189,13 +189,13 @@ bool TDataInfomation::ReadServerInfo(const std::string& host, const std::string&
             r.operatorName = q.getText("OPNAME");
             r.dataListName = q.getText("ENTTEXT");
             r.code = q.getText("DATACODE");
-            r.dataKbn = q.getInt32("DATATYPE");
-            r.codeKbn = q.getInt32("CODETYPE");
-            r.shougou = q.getText("SHOUGOU");
-            r.nendo = q.getInt32("NENDO");
-            r.kishu = SlashDate(q.getDate("KISHU"));
-            r.kimatu = SlashDate(q.getDate("KIMATU"));
-            r.tanto = q.getInt32("TANTOU");
+            r.dataKind = DataKindOf(q.getInt32("DATATYPE"));
+            r.codeKind = q.getInt32("CODETYPE");
+            r.tradeName = q.getText("SHOUGOU");
+            r.fiscalYear = q.getInt32("NENDO");
+            r.yearStart = SlashDate(q.getDate("KISHU"));
+            r.yearEnd = SlashDate(q.getDate("KIMATU"));
+            r.personInCharge = q.getInt32("TANTOU");
             r.updateLock = q.getInt32("UPDATE_LOCK");
             r.versionName = q.getText("VER_TEXT");
         }

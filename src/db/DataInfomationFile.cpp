@@ -73,23 +73,23 @@ void WriteInfo(IniFile& ini, const TDataInfomationRec& rec) {
     ini.EraseSection(s);
     ini.Write(s, "DATALISTNAME", rec.dataListName);
     ini.Write(s, "CODE", rec.code);
-    ini.Write(s, "DATAKBN", Str(rec.dataKbn));
-    ini.Write(s, "CODEKBN", Str(rec.codeKbn));
-    ini.Write(s, "SHOUGOU", rec.shougou);
+    ini.Write(s, "DATAKBN", Str(DataKindNumber(rec.dataKind)));
+    ini.Write(s, "CODEKBN", Str(rec.codeKind));
+    ini.Write(s, "SHOUGOU", rec.tradeName);
     ini.Write(s, "KANA", rec.kana);
-    ini.Write(s, "NENDO", Str(rec.nendo));
-    ini.Write(s, "KISHU", rec.kishu);
-    ini.Write(s, "KIMATU", rec.kimatu);
-    ini.Write(s, "TANTO", Str(rec.tanto));
-    ini.Write(s, "SITEN", Str(rec.siten));
-    ini.Write(s, "SITENCNT", Str(rec.sitenCount));
-    ini.Write(s, "BUMON", Str(rec.bumon));
-    ini.Write(s, "BUMONCNT", Str(rec.bumonCount));
-    ini.Write(s, "SIWAKE", Str(rec.siwake));
-    ini.Write(s, "TOTALSIWAKE", Str(rec.totalSiwake));
+    ini.Write(s, "NENDO", Str(rec.fiscalYear));
+    ini.Write(s, "KISHU", rec.yearStart);
+    ini.Write(s, "KIMATU", rec.yearEnd);
+    ini.Write(s, "TANTO", Str(rec.personInCharge));
+    ini.Write(s, "SITEN", Str(rec.branchUse));
+    ini.Write(s, "SITENCNT", Str(rec.branchCount));
+    ini.Write(s, "BUMON", Str(rec.departmentUse));
+    ini.Write(s, "BUMONCNT", Str(rec.departmentCount));
+    ini.Write(s, "SIWAKE", Str(rec.journalCount));
+    ini.Write(s, "TOTALSIWAKE", Str(rec.totalJournalCount));
     ini.Write(s, "VERSION1", VersionText(rec));
     ini.Write(s, "VERSION2", rec.versionName);
-    ini.Write(s, "GASSANKBN", Str(rec.gassanKbn));
+    ini.Write(s, "GASSANKBN", Str(rec.mergedKind));
     ini.Write(s, "USEMYNUMBER", Str(rec.useMyNumber));
 }
 
@@ -144,20 +144,20 @@ bool LoadDataInfoFile(const std::string& path, TDataInfomationRec& rec) {
 
     rec.dataListName = ini.Read(i, "DATALISTNAME");
     rec.code = ini.Read(i, "CODE");
-    rec.dataKbn = num(i, "DATAKBN", 0);
-    rec.codeKbn = num(i, "CODEKBN", 0);
-    rec.shougou = ini.Read(i, "SHOUGOU");
+    rec.dataKind = DataKindOf(num(i, "DATAKBN", 0));
+    rec.codeKind = num(i, "CODEKBN", 0);
+    rec.tradeName = ini.Read(i, "SHOUGOU");
     rec.kana = ini.Read(i, "KANA");
-    rec.nendo = num(i, "NENDO", 0);
-    rec.kishu = ini.Read(i, "KISHU");
-    rec.kimatu = ini.Read(i, "KIMATU");
-    rec.tanto = num(i, "TANTO", 0);
-    rec.siten = num(i, "SITEN", 0);
-    rec.sitenCount = num(i, "SITENCNT", 0);
-    rec.bumon = num(i, "BUMON", 0);
-    rec.bumonCount = num(i, "BUMONCNT", 0);
-    rec.siwake = num(i, "SIWAKE", 0);
-    rec.totalSiwake = num(i, "TOTALSIWAKE", 0);
+    rec.fiscalYear = num(i, "NENDO", 0);
+    rec.yearStart = ini.Read(i, "KISHU");
+    rec.yearEnd = ini.Read(i, "KIMATU");
+    rec.personInCharge = num(i, "TANTO", 0);
+    rec.branchUse = num(i, "SITEN", 0);
+    rec.branchCount = num(i, "SITENCNT", 0);
+    rec.departmentUse = num(i, "BUMON", 0);
+    rec.departmentCount = num(i, "BUMONCNT", 0);
+    rec.journalCount = num(i, "SIWAKE", 0);
+    rec.totalJournalCount = num(i, "TOTALSIWAKE", 0);
     const std::string version = ini.Read(i, "VERSION1");
     if (!version.empty()) {
         TMojiBunkatu parts('.');
@@ -167,9 +167,9 @@ bool LoadDataInfoFile(const std::string& path, TDataInfomationRec& rec) {
         rec.versionMinor2 = ToInt(parts.Part(2), 0, kInt32Min, kInt32Max, inRange);
     }
     rec.versionName = ini.Read(i, "VERSION2");
-    rec.gassanKbn = byte(i, "GASSANKBN", 0);
+    rec.mergedKind = byte(i, "GASSANKBN", 0);
     rec.useMyNumber = byte(i, "USEMYNUMBER", 0);
-    if (rec.dataListName.empty()) rec.dataListName = rec.shougou;
+    if (rec.dataListName.empty()) rec.dataListName = rec.tradeName;
     return inRange;
 }
 

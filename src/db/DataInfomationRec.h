@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "controls/DataKind.h"
+
 namespace rendo {
 
 // Data states.
@@ -20,6 +22,15 @@ inline constexpr std::uint8_t kDataStatusDamaged = 10;
 inline constexpr std::uint8_t kShareStatusHome = 1;
 inline constexpr std::uint8_t kShareStatusTakenOut = 2;
 
+// Field names, here and in every record of this program: a record that
+// mirrors one table row or one INI section key for key keeps the upper-case
+// column names (CompanyInfoRec, TDataListRec); any other field names the fact
+// in English, one word for one fact: tradeName (SHOUGOU), fiscalYear (NENDO),
+// yearStart (KISHU), yearEnd (KIMATU), dataKind (DATATYPE, DATAKBN). This
+// record is filled from the information file, ACCDEF1 and the data list,
+// whose names differ, so it names the facts; each field's key in the
+// information file stands beside it.
+//
 // The default values are the cleared record.
 struct TDataInfomationRec {
     std::uint8_t status = kDataStatusFree;        // STATUS
@@ -31,25 +42,25 @@ struct TDataInfomationRec {
     std::int32_t updateLock = 0;                  // UPDATE_LOCK
     std::string dataListName;                     // DATALISTNAME
     std::string code;                             // CODE
-    std::int32_t dataKbn = 0;                     // DATAKBN
-    std::int32_t codeKbn = 0;                     // CODEKBN
-    std::string shougou;                          // SHOUGOU
+    DataKind dataKind = DataKind::None;           // DATAKBN
+    std::int32_t codeKind = 0;                    // CODEKBN
+    std::string tradeName;                        // SHOUGOU
     std::string kana;                             // KANA
-    std::int32_t nendo = 0;                       // NENDO
-    std::string kishu;                            // KISHU, "yyyy/mm/dd"
-    std::string kimatu;                           // KIMATU, "yyyy/mm/dd"
-    std::int32_t tanto = 0;                       // TANTO
-    std::int32_t siten = 0;                       // SITEN
-    std::int32_t sitenCount = 0;                  // SITENCNT
-    std::int32_t bumon = 0;                       // BUMON
-    std::int32_t bumonCount = 0;                  // BUMONCNT
-    std::int32_t siwake = 0;                      // SIWAKE
-    std::int32_t totalSiwake = 0;                 // TOTALSIWAKE
+    std::int32_t fiscalYear = 0;                  // NENDO
+    std::string yearStart;                        // KISHU, "yyyy/mm/dd"
+    std::string yearEnd;                          // KIMATU, "yyyy/mm/dd"
+    std::int32_t personInCharge = 0;              // TANTO
+    std::int32_t branchUse = 0;                   // SITEN
+    std::int32_t branchCount = 0;                 // SITENCNT
+    std::int32_t departmentUse = 0;               // BUMON
+    std::int32_t departmentCount = 0;             // BUMONCNT
+    std::int32_t journalCount = 0;                // SIWAKE
+    std::int32_t totalJournalCount = 0;           // TOTALSIWAKE
     std::int32_t versionMajor = 0;                // VERSION1 "%d.%d.%d"
     std::int32_t versionMinor1 = 0;
     std::int32_t versionMinor2 = 0;
     std::string versionName;       // VERSION2
-    std::uint8_t gassanKbn = 0;    // GASSANKBN
+    std::uint8_t mergedKind = 0;   // GASSANKBN
     std::uint8_t useMyNumber = 0;  // USEMYNUMBER
 
     friend bool operator==(const TDataInfomationRec&, const TDataInfomationRec&) = default;

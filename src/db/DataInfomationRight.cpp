@@ -44,7 +44,8 @@ bool IsMedical(FbTransaction& tx) {
     FbStatement q(DM().IBDatabaseDAT, tx, "SELECT DATATYPE,CODETYPE FROM ACCDEF1 WHERE REC=1");
     q.Execute();
     if (!q.Fetch()) return false;
-    const bool medical = q.getInt32("DATATYPE") == 3 && q.getInt32("CODETYPE") == 1;
+    const bool medical = DataKindOf(q.getInt32("DATATYPE")) == DataKind::MedicalCorporation &&
+                         q.getInt32("CODETYPE") == 1;
     q.Close();
     return medical;
 }

@@ -50,7 +50,7 @@ std::string OrHostName(const std::string& host) {
 
 // Through the server only in client/server mode and not on this computer.
 bool UsesServer(const std::string& host) {
-    return AppEnvironment().connectionMode != 0 && host != kLoopback;
+    return AppEnvironment().connectionMode != ConnectionMode::StandAlone && host != kLoopback;
 }
 
 std::string ServiceManager(bool remote, const std::string& host) {
@@ -118,7 +118,8 @@ FbLogin TDM::Login() {
 std::string TDM::DatabasePath(std::string host, const std::string& folder, const std::string& file,
                               bool forceRemote) {
     host = OrHostName(host);
-    bool remote = forceRemote ? AppEnvironment().connectionMode != 0 : UsesServer(host);
+    bool remote = forceRemote ? AppEnvironment().connectionMode != ConnectionMode::StandAlone
+                              : UsesServer(host);
     if (remote) return host + ":" + InFolder(folder, file);
     return InFolder(folder, file);
 }
@@ -166,7 +167,8 @@ bool TDM::fnAccDatConnected(const std::string& host, const std::string& folder, 
         datParamsSet_ = true;
         IBDatabaseDAT.Open(DatabasePath(host, dataFolder, ProductInfo().dataFile), Login());
         // The data-information file is written only for data on this computer.
-        if (recordUse && env.connectionMode == 0 && onDataUse) onDataUse(dataFolder, 2);
+        if (recordUse && env.connectionMode == ConnectionMode::StandAlone && onDataUse)
+            onDataUse(dataFolder, 2);
         return IBDatabaseDAT.isOpen();
     } catch (const EFbError& e) {
         const FbFailure failure = ClassifyFbError(e);
@@ -184,7 +186,8 @@ bool TDM::fnAccDatConnected(const std::string& host, const std::string& folder, 
 bool TDM::fnAccDatDisconnected(const std::string& folder, bool writeDataInfo, bool updateDataList) {
     const AppEnvironmentRec& env = AppEnvironment();
     const std::string dataFolder = folder.empty() ? env.dataFolder : folder;
-    if (writeDataInfo && env.connectionMode == 0 && onDataUse && IBDatabaseDAT.isOpen()) {
+    if (writeDataInfo && env.connectionMode == ConnectionMode::StandAlone && onDataUse &&
+        IBDatabaseDAT.isOpen()) {
         // Closing goes on whatever became of the record.
         try {
             onDataUse(dataFolder, 1);
@@ -244,7 +247,9 @@ bool TDM::AccDatInConnection(int kind, const std::string& host, bool leaveOwnCon
                 // services know this process only, and its logins are not
                 // the server's, so no mapping to RDB$ADMIN applies to them.
                 FbService service;
-                service.Attach(ServiceManager(env.connectionMode != 0, server), Login());
+                service.Attach(
+                    ServiceManager(env.connectionMode != ConnectionMode::StandAlone, server),
+                    Login());
                 for (const std::string& name : service.AttachedDatabases()) {
                     if (ShortFileName(AsciiLower(name), env.connectionMode) == target) {
                         attached = true;
@@ -317,57 +322,57 @@ bool TDM::ServerFileOperation(const std::string& operation, const std::string& p
     return false;
 }
 
-bool TDM::DirExists(const std::string& path, int mode) {
-    if (mode == 0) {
+bool TDM::DirExists(const std::string& path, ConnectionMode mode) {
+    if (mode == ConnectionMode::StandAlone) {
         std::error_code ec;
         return std::filesystem::is_directory(path, ec);
     }
-    if (mode == 1 || mode == 2) return ServerFileOperation("DExist", path, "");
+    if (FilesOnServer(mode)) return ServerFileOperation("DExist", path, "");
     return false;
 }
 
-bool TDM::MakeDir(const std::string& path, int mode) {
-    if (mode == 0) return EnsureFolder(path);
-    if (mode == 1 || mode == 2) return ServerFileOperation("MkDir", path, "");
+bool TDM::MakeDir(const std::string& path, ConnectionMode mode) {
+    if (mode == ConnectionMode::StandAlone) return EnsureFolder(path);
+    if (FilesOnServer(mode)) return ServerFileOperation("MkDir", path, "");
     return false;
 }
 
-bool TDM::RemoveDir(const std::string& path, int mode, bool allowUndo) {
-    if (mode == 0) return ShellDelete(path, soDelete, allowUndo, true);
-    if (mode == 1 || mode == 2) return ServerFileOperation("RmDir", path, "");
+bool TDM::RemoveDir(const std::string& path, ConnectionMode mode, bool allowUndo) {
+    if (mode == ConnectionMode::StandAlone) return ShellDelete(path, soDelete, allowUndo, true);
+    if (FilesOnServer(mode)) return ServerFileOperation("RmDir", path, "");
     return false;
 }
 
-bool TDM::FileExistsAt(const std::string& path, int mode) {
-    if (mode == 0) {
+bool TDM::FileExistsAt(const std::string& path, ConnectionMode mode) {
+    if (mode == ConnectionMode::StandAlone) {
         std::error_code ec;
         return std::filesystem::is_regular_file(path, ec);
     }
-    if (mode == 1 || mode == 2) return ServerFileOperation("FExist", path, "");
+    if (FilesOnServer(mode)) return ServerFileOperation("FExist", path, "");
     return false;
 }
 
-bool TDM::DeleteFileAt(const std::string& path, int mode, bool allowUndo) {
-    if (mode == 0) return ShellDelete(path, soDelete, allowUndo, true);
-    if (mode == 1 || mode == 2) return ServerFileOperation("FDel", path, "");
+bool TDM::DeleteFileAt(const std::string& path, ConnectionMode mode, bool allowUndo) {
+    if (mode == ConnectionMode::StandAlone) return ShellDelete(path, soDelete, allowUndo, true);
+    if (FilesOnServer(mode)) return ServerFileOperation("FDel", path, "");
     return false;
 }
 
-bool TDM::MoveFileAt(const std::string& source, const std::string& target, int mode) {
-    if (mode == 0) {
+bool TDM::MoveFileAt(const std::string& source, const std::string& target, ConnectionMode mode) {
+    if (mode == ConnectionMode::StandAlone) {
         std::error_code ec;
         std::filesystem::rename(source, target, ec);
         return !ec;
     }
-    if (mode == 1 || mode == 2)
+    if (FilesOnServer(mode))
         return ServerFileOperation("FCopy", source, target) &&
                ServerFileOperation("FDel", source, "");
     return false;
 }
 
-bool TDM::CopyFileAt(const std::string& source, const std::string& target, int mode) {
-    if (mode == 0) return ShellCopy(source, target, soCopy);
-    if (mode == 1 || mode == 2) return ServerFileOperation("FCopy", source, target);
+bool TDM::CopyFileAt(const std::string& source, const std::string& target, ConnectionMode mode) {
+    if (mode == ConnectionMode::StandAlone) return ShellCopy(source, target, soCopy);
+    if (FilesOnServer(mode)) return ServerFileOperation("FCopy", source, target);
     return false;
 }
 
@@ -404,9 +409,9 @@ std::string TDM::ServerLongToShortFileName(const std::string& longName) {
     return shortName;
 }
 
-std::string TDM::ShortFileName(const std::string& path, int mode) {
-    if (mode == 1 || mode == 2) return ServerLongToShortFileName(path);
-    if (mode != 0) return path;
+std::string TDM::ShortFileName(const std::string& path, ConnectionMode mode) {
+    if (FilesOnServer(mode)) return ServerLongToShortFileName(path);
+    if (mode != ConnectionMode::StandAlone) return path;
     try {
         return GetShortPath(path);
     } catch (...) {
@@ -524,7 +529,7 @@ std::string TDM::fnGetDataBaseVer() {
 std::pair<int, int> TDM::FindDataListRec(const std::string& folder) {
     if (IsBlank(folder)) return {0, 0};
     const AppEnvironmentRec& env = AppEnvironment();
-    if (env.connectionMode == 0) {
+    if (env.connectionMode == ConnectionMode::StandAlone) {
         std::vector<std::string> parts(1);
         for (char c : folder) {
             if (c == '\\' || c == '/')

@@ -14,6 +14,7 @@
 #include "db/DataInfomationRec.h"
 #include "db/FbAttachment.h"
 #include "db/FbTransaction.h"
+#include "env/ConnectionMode.h"
 
 namespace rendo {
 
@@ -86,15 +87,15 @@ public:
 
     bool ServerFileOperation(const std::string& operation, const std::string& path1,
                              const std::string& path2);
-    bool DirExists(const std::string& path, int mode);
-    bool MakeDir(const std::string& path, int mode);
-    bool RemoveDir(const std::string& path, int mode, bool allowUndo);
-    bool FileExistsAt(const std::string& path, int mode);
-    bool DeleteFileAt(const std::string& path, int mode, bool allowUndo);
-    bool MoveFileAt(const std::string& source, const std::string& target, int mode);
-    bool CopyFileAt(const std::string& source, const std::string& target, int mode);
+    bool DirExists(const std::string& path, ConnectionMode mode);
+    bool MakeDir(const std::string& path, ConnectionMode mode);
+    bool RemoveDir(const std::string& path, ConnectionMode mode, bool allowUndo);
+    bool FileExistsAt(const std::string& path, ConnectionMode mode);
+    bool DeleteFileAt(const std::string& path, ConnectionMode mode, bool allowUndo);
+    bool MoveFileAt(const std::string& source, const std::string& target, ConnectionMode mode);
+    bool CopyFileAt(const std::string& source, const std::string& target, ConnectionMode mode);
     std::string ServerLongToShortFileName(const std::string& longName);
-    std::string ShortFileName(const std::string& path, int mode);
+    std::string ShortFileName(const std::string& path, ConnectionMode mode);
 
     bool ValidateDatabase(int protocol, const std::string& host, const std::string& path);
     // ValidateDatabase on the user database of folder: locally when the host

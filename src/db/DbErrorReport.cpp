@@ -106,7 +106,7 @@ std::string Description(const EFbError& error) {
 }
 
 std::string WithSharedNote(std::string message) {
-    if (AppEnvironment().connectionMode == 0) message += kSharedDataNote;
+    if (AppEnvironment().connectionMode == ConnectionMode::StandAlone) message += kSharedDataNote;
     return message;
 }
 
@@ -169,7 +169,9 @@ void SetTerminateRequest(std::function<void()> request) {
 }
 
 std::string EmbeddedAccessHint(const EFbError& error) {
-    if (error.engineCode() != isc_sys_request || AppEnvironment().connectionMode != 0) return {};
+    if (error.engineCode() != isc_sys_request ||
+        AppEnvironment().connectionMode != ConnectionMode::StandAlone)
+        return {};
     const char* lockFolder = std::getenv("FIREBIRD_LOCK");
     const std::string folder = lockFolder && *lockFolder ? lockFolder : "/tmp/firebird";
     return "Firebirdのロックフォルダ(" + folder +
@@ -185,8 +187,8 @@ std::string AccessHint(const EFbError& error) {
         // The file's own rights keep the engine out (or let it only read).
         const std::string file =
             error.file().empty() ? DM().IBDatabaseDAT.database() : error.file();
-        const bool server =
-            env.connectionMode != 0 && !env.hostName.empty() && env.hostName != "127.0.0.1";
+        const bool server = env.connectionMode != ConnectionMode::StandAlone &&
+                            !env.hostName.empty() && env.hostName != "127.0.0.1";
         const std::string user =
             server ? "データベースサーバーのFirebirdサービスの実行ユーザー(通常は firebird)"
                    : "このコンピュータのユーザー " + platform::LogonUserName();

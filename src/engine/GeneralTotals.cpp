@@ -65,14 +65,14 @@ private:
     std::span<TBALANCE> b_;
 };
 
-void Formulas(Lines& L, std::size_t r, std::int32_t dataType) {
+void Formulas(Lines& L, std::size_t r, DataKind dataKind) {
     L.Set(2, L[2] + L[1]);
     L.Set(5, L.Sum({2, 3, 4}));
     L.Set(9, L.Sum({6, 7, 8}));
     L.Set(11, L.Sum({5, 9, 10}));
     L.Set(15, L.Sum({12, 13, 14}));
     L.Set(19, L.Sum({17, 18}));
-    if (dataType == 1) {
+    if (dataKind == DataKind::Corporation) {
         // The retained-earnings account takes what makes both sides equal.
         const Figures s = L.Sum({15, 16, 19, 20, 21, 23, 24, 25});
         const Figures assets = L[kAssets];
@@ -156,7 +156,7 @@ void ComputeGeneralTotals(std::span<TBALANCE> balances, std::int32_t end,
         balances[49].closing = balances[49].runningSlots.At(end);
     }
     Lines lines(balances);
-    Formulas(lines, r, context.dataType);
+    Formulas(lines, r, context.dataKind);
     for (int n : {36, 38, 41, 44, 45}) SignedLineName(balances[n], context);
     Ratios(balances);
 }

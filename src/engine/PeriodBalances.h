@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 
+#include "controls/DataKind.h"
 #include "engine/Balance.h"
 
 namespace rendo {
@@ -22,7 +23,8 @@ struct TotalNameRow {
 
 // What the computation needs from the company and its settings.
 struct PeriodContext {
-    std::int32_t dataType = 1;  // 1 corporation: retained earnings take the balancing figure
+    // A corporation's retained earnings take the balancing figure.
+    DataKind dataKind = DataKind::Corporation;
     std::int32_t KAISINO = 1;   // the accounting month at which bookkeeping started
     bool tegataSousai = false;  // setting 決算書手形相殺区分 is 1
     bool kingakuPlus = false;   // operator setting KingakuPlus is 1

@@ -36,7 +36,7 @@ std::string SettlementName(std::int32_t n, const TotalLineRow& row) {
 
 void LoadTotalLines(std::span<TBALANCE> balances, std::span<TQSORT> sorts,
                     std::span<const TotalLineRow> rows, std::int32_t statementKind,
-                    std::int32_t unit) {
+                    SummaryUnit unit) {
     const std::size_t size = std::min(balances.size(), sorts.size());
     for (const TotalLineRow& row : rows) {
         const std::int32_t n = row.ARRAYNUM;
@@ -46,7 +46,9 @@ void LoadTotalLines(std::span<TBALANCE> balances, std::span<TQSORT> sorts,
         line.GROUPM2 = row.KGROUP;
         line.KCODE.clear();
         line.KNAME = row.PLUSNAME;
-        if ((unit == 10 || unit == 30) && row.KESSAN_USE == 1) line.KNAME = SettlementName(n, row);
+        if ((unit == SummaryUnit::Settlement || unit == SummaryUnit::SettlementWithPreviousYear) &&
+            row.KESSAN_USE == 1)
+            line.KNAME = SettlementName(n, row);
         if (row.KESKUBUN == 0 || row.KESKUBUN == statementKind) {
             line.BSPL = BsplOf(row.KGROUP);
             sorts[n].key = row.KGROUP;

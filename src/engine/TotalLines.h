@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 
+#include "controls/SummaryUnit.h"
 #include "engine/Balance.h"
 
 namespace rendo {
@@ -21,11 +22,11 @@ struct TotalLineRow {
     std::string KESSAN_TEXT;
 };
 
-// General code system. unit is the load's unit (10 and 30 decorate the names
-// of settlement statements); statementKind filters lines by KESKUBUN.
+// General code system. unit is the load's unit (the settlement statements
+// decorate the names); statementKind filters lines by KESKUBUN.
 void LoadTotalLines(std::span<TBALANCE> balances, std::span<TQSORT> sorts,
                     std::span<const TotalLineRow> rows, std::int32_t statementKind,
-                    std::int32_t unit);
+                    SummaryUnit unit);
 
 // General code system, normal layout, after the total lines: line 29 hidden,
 // line 30 keyed "5882", line 35 hidden unless individual cost accounting is

@@ -43,7 +43,7 @@ void SetGroupCodes(TBALANCE& rec, const TrialBalanceRow& row, bool medical,
         rec.GROUPM2 = row.GROUPM2;
         return;
     }
-    if (options.unit == 3 || options.unit == 4) {
+    if (options.unit == SummaryUnit::Department || options.unit == SummaryUnit::DepartmentGroup) {
         rec.GROUPM1 = rec.GROUPM2 = rec.groupCode3 = rec.groupCode4 = row.GROUPM3;
     } else if (scheme == 2) {
         rec.GROUPM1 = rec.groupCode3 = row.GROUPR1;

@@ -47,7 +47,7 @@ inline constexpr std::int32_t kLayoutA3 = 2;
 
 struct TrialBalanceReadOptions {
     std::int32_t layout = kLayoutNormal;
-    std::int32_t unit = 0;
+    SummaryUnit unit = SummaryUnit::Company;
     // Medical code system only.
     std::int32_t division = 0;
     bool hasFoundationFund = false;
@@ -71,7 +71,7 @@ std::int32_t ReadTrialBalanceRows(std::span<TBALANCE> balances, std::span<TQSORT
 // Everything the load needs besides its rows.
 struct TrialBalanceLoad {
     std::int32_t statementKind = 2;
-    std::int32_t unit = 0;
+    SummaryUnit unit = SummaryUnit::Company;
     std::int32_t layout = kLayoutNormal;
     bool genkaUse = false;  // GENKA_USE: individual cost accounting
     // Medical code system: the statement kind and division the total lines
@@ -85,7 +85,7 @@ struct TrialBalanceLoad {
 };
 
 // The whole load after fetching: reset, total lines, key adjustments, the
-// rows of every statement run (one per department for unit 4), and the sort
+// rows of every statement run (one per department of a group), and the sort
 // of the statement order. Uses the active code system.
 void BuildTrialBalance(std::span<TBALANCE> balances, std::span<TQSORT> sorts,
                        std::span<const TotalLineRow> totalLines,

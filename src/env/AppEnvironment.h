@@ -8,6 +8,9 @@
 #include <cstdint>
 #include <string>
 
+#include "env/ConnectionMode.h"
+#include "env/LogonKind.h"
+
 namespace rendo {
 
 struct AppEnvironmentRec {
@@ -36,8 +39,8 @@ struct AppEnvironmentRec {
     bool goGlobal = false;
     bool groupMode = false;
     int groupId = 10000;
-    std::uint8_t logonKind = 0;
-    std::uint8_t connectionMode = 0;  // 0 stand-alone, 1 client/server
+    LogonKind logonKind = LogonKind::Operator;
+    ConnectionMode connectionMode = ConnectionMode::StandAlone;
     std::string settingsFilePath;
     std::uint8_t partnerEdition = 0;
     bool dataDamaged = false;

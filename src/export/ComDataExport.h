@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "calendar/SlotPeriod.h"
+#include "controls/DataKind.h"
 #include "export/StatementFacts.h"
 #include "export/TaxMode.h"
 
@@ -77,7 +78,7 @@ public:
     SlotPeriod period;
     TaxMode taxMode = TaxMode::Inclusive;
     StatementFacts statement;  // what the DATA section's figures take from the company
-    int dataType = 0;  // 1 corporation, 2 individual, 3 medical corporation
+    DataKind dataKind = DataKind::None;
     int codeType = 0;
     std::string linkFilePath;
     int selectionFlavour = 1;

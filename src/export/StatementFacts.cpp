@@ -7,7 +7,7 @@ namespace rendo {
 
 StatementFacts StatementFactsOf(const CompanyInfoRec& c) {
     StatementFacts facts;
-    facts.dataType = c.DATATYPE;
+    facts.dataKind = c.DATATYPE;
     facts.inputStartMonth = c.KAISINO;
     facts.yearEndSlot = MonthIndexToSlot(c.monthsToYearEnd);
     facts.retainedEarningsCode = c.retainedEarnings.KCODE;

@@ -141,21 +141,21 @@ std::int64_t CountOf(const Run& run) {
 
 // The statements of the general code system, normal layout.
 std::vector<Run> GeneralRuns(const std::string& SCODE, const std::string& BCODE, std::int32_t TAX,
-                             std::int32_t unit, std::int32_t HAIBUN) {
+                             SummaryUnit unit, std::int32_t HAIBUN) {
     const std::pair<std::string, std::int32_t> tax{"TAX", TAX};
     switch (unit) {
-        case 0:
+        case SummaryUnit::Company:
             if (TrimWide(BCODE).empty()) return {{sql::kSisanhyo, {}, {tax}}};
             return {{sql::kSisanhyoBumonGokei, {{"BCODE", BCODE}}, {tax}}};
-        case 1:
+        case SummaryUnit::BranchGroup:
             return {{sql::kSisanhyoSitenGroup, {{"SITENGROUP", SCODE}}, {tax}}};
-        case 2:
+        case SummaryUnit::Branch:
             return {{sql::kSisanhyoSiten, {{"SCODE", SCODE}}, {tax}}};
-        case 3:
+        case SummaryUnit::Department:
             return {{sql::kSisanhyoBumon,
                      {{"SCODE", SCODE}, {"BCODE", BCODE}},
                      {tax, {"HAIBUN", HAIBUN}}}};
-        case 4: {
+        case SummaryUnit::DepartmentGroup: {
             std::vector<Run> runs;
             for (const std::string& department :
                  Departments(sql::kGroupDepartments, BCODE, SCODE, false))
@@ -170,26 +170,26 @@ std::vector<Run> GeneralRuns(const std::string& SCODE, const std::string& BCODE,
 }
 
 std::vector<Run> MedicalRuns(const std::string& SCODE, const std::string& BCODE, std::int32_t TAX,
-                             std::int32_t unit, std::int32_t HAIBUN, std::int32_t division) {
+                             SummaryUnit unit, std::int32_t HAIBUN, std::int32_t division) {
     const std::pair<std::string, std::int32_t> tax{"TAX", TAX};
     const bool noDepartment = TrimWide(BCODE).empty();
     switch (unit) {
-        case 0:
+        case SummaryUnit::Company:
             if (noDepartment) return {{sql::kMedicalSisanhyo, {}, {tax}}};
             return {{sql::kMedicalSisanhyoBumonGokei, {{"BCODE", BCODE}}, {tax}}};
-        case 1:
+        case SummaryUnit::BranchGroup:
             if (noDepartment)
                 return {{sql::kMedicalSisanhyoDivision, {}, {tax, {"JIGYOU", division}}}};
             return {{sql::kMedicalSisanhyoBumonGokeiDivision,
                      {{"BCODE", BCODE}},
                      {tax, {"JIGYOU", division}}}};
-        case 2:
+        case SummaryUnit::Branch:
             return {{sql::kMedicalSisanhyoSisetu, {{"SCODE", SCODE}}, {tax}}};
-        case 3:
+        case SummaryUnit::Department:
             return {{sql::kMedicalSisanhyoBumon,
                      {{"SCODE", SCODE}, {"BCODE", BCODE}},
                      {tax, {"HAIBUN", HAIBUN}}}};
-        case 4: {
+        case SummaryUnit::DepartmentGroup: {
             std::vector<Run> runs;
             for (const std::string& department :
                  Departments(sql::kMedicalGroupDepartments, BCODE, SCODE, true))
@@ -198,7 +198,7 @@ std::vector<Run> MedicalRuns(const std::string& SCODE, const std::string& BCODE,
                                 {tax, {"HAIBUN", HAIBUN}}});
             return runs;
         }
-        case 5:
+        case SummaryUnit::FacilityGroup:
             return {{sql::kMedicalSisanhyoGroup, {{"GCODE", SCODE}}, {tax}}};
         default:
             return {};
@@ -210,16 +210,16 @@ bool HasFoundationFund() {
 }
 
 // Medical: which total lines the load takes, and the division lines.
-void PrepareMedicalTotals(TrialBalanceLoad& load, const std::string& SCODE, std::int32_t unit,
+void PrepareMedicalTotals(TrialBalanceLoad& load, const std::string& SCODE, SummaryUnit unit,
                           std::int32_t statementKind, std::int32_t division) {
     load.hasFoundationFund = HasFoundationFund();
-    if (unit == 0 || unit == 5) {
+    if (unit == SummaryUnit::Company || unit == SummaryUnit::FacilityGroup) {
         load.totalLineStatementKind = 2;
         load.totalLineDivision = 0;
         std::array<std::int64_t, 4> counts{};
         const std::int32_t divisions[] = {8, 4, 2, 1};
         for (int i = 0; i < 4; ++i) {
-            if (unit == 5)
+            if (unit == SummaryUnit::FacilityGroup)
                 counts[i] = CountOf({sql::kFacilitiesOfDivisionInGroup,
                                      {{"GCODE", SCODE}},
                                      {{"JIGYOU", divisions[i]}}});
@@ -244,7 +244,7 @@ void PrepareMedicalTotals(TrialBalanceLoad& load, const std::string& SCODE, std:
 
 bool LoadTrialBalance(std::span<TBALANCE> balances, std::span<TQSORT> sorts,
                       const std::string& SCODE, const std::string& BCODE, std::int32_t TAX,
-                      std::int32_t unit, std::int32_t layout, std::int32_t statementKind,
+                      SummaryUnit unit, std::int32_t layout, std::int32_t statementKind,
                       std::int32_t HAIBUN, std::int32_t division, std::int32_t /*ZENTAX*/,
                       bool genkaUse) {
     if (layout != kLayoutNormal)
@@ -321,7 +321,7 @@ std::optional<TotalNameRow> LookupTotalName(const std::string& kgroup, std::int3
 
 PeriodContext CompanyPeriodContext(const StatementFacts& c) {
     PeriodContext context;
-    context.dataType = c.dataType;
+    context.dataKind = c.dataKind;
     context.KAISINO = c.inputStartMonth;
     context.tegataSousai = SysSettings().reg.KessanTegataSousai == 1;
     context.kingakuPlus = SysSettings().def.KingakuPlus == 1;

@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 
+#include "controls/SummaryUnit.h"
 #include "engine/Balance.h"
 #include "engine/PeriodBalances.h"
 #include "export/StatementFacts.h"
@@ -25,7 +26,7 @@ namespace rendo {
 // is false. Any other error propagates.
 bool LoadTrialBalance(std::span<TBALANCE> balances, std::span<TQSORT> sorts,
                       const std::string& SCODE, const std::string& BCODE, std::int32_t TAX,
-                      std::int32_t unit, std::int32_t layout, std::int32_t statementKind,
+                      SummaryUnit unit, std::int32_t layout, std::int32_t statementKind,
                       std::int32_t HAIBUN, std::int32_t division, std::int32_t ZENTAX,
                       bool genkaUse);
 

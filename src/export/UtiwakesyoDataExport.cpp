@@ -10,7 +10,7 @@ void TUtiwakesyoDataExport::WriteData(TXmlSaveDoc& doc) {
     make.period = period;
     make.company = statement;
     make.taxMode = taxMode;
-    make.businessFlags = dataType == 3 ? 16 : 0;
+    make.businessFlags = dataKind == DataKind::MedicalCorporation ? 16 : 0;
     try {
         make.Compute();
     } catch (...) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "calendar/SlotPeriod.h"
+#include "controls/SummaryUnit.h"
 #include "engine/Balance.h"
 #include "export/StatementFacts.h"
 #include "export/TaxMode.h"
@@ -21,7 +22,7 @@ public:
     std::string departmentCode = " ";  // BCODE of the load: no department
     SlotPeriod period;
     StatementFacts company;
-    int unit = 0;
+    SummaryUnit unit = SummaryUnit::Company;
     TaxMode taxMode = TaxMode::Inclusive;
     int periodMode = 0;
     int layout = 0;

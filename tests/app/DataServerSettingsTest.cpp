@@ -53,16 +53,28 @@ TEST_F(DataServerSettingsTest, PlacePrefixIsTheFolderInFrontOfTheServerFolder) {
 TEST_F(DataServerSettingsTest, RefusalsInTheirOrder) {
     struct Case {
         const char* name;
-        int mode;
+        ConnectionMode mode;
         TDataServerForm form;
         DataServerRefusal refusal;
     };
     const Case cases[] = {
-        {"complete", 1, {"srv", "/a", "MARDEL", "tolvin"}, DataServerRefusal::None},
-        {"blank name, client/server", 1, {"  ", "/a", "", ""}, DataServerRefusal::NoComputerName},
-        {"no name, stand-alone", 0, {"", "", "MARDEL", "tolvin"}, DataServerRefusal::None},
-        {"no user", 0, {"", "", " ", "tolvin"}, DataServerRefusal::NoUser},
-        {"no password", 1, {"srv", "", "MARDEL", ""}, DataServerRefusal::NoPassword},
+        {"complete",
+         ConnectionMode::ClientServer,
+         {"srv", "/a", "MARDEL", "tolvin"},
+         DataServerRefusal::None},
+        {"blank name, client/server",
+         ConnectionMode::ClientServer,
+         {"  ", "/a", "", ""},
+         DataServerRefusal::NoComputerName},
+        {"no name, stand-alone",
+         ConnectionMode::StandAlone,
+         {"", "", "MARDEL", "tolvin"},
+         DataServerRefusal::None},
+        {"no user", ConnectionMode::StandAlone, {"", "", " ", "tolvin"}, DataServerRefusal::NoUser},
+        {"no password",
+         ConnectionMode::ClientServer,
+         {"srv", "", "MARDEL", ""},
+         DataServerRefusal::NoPassword},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(CheckDataServerForm(c.form, c.mode), c.refusal) << c.name;
@@ -71,7 +83,7 @@ TEST_F(DataServerSettingsTest, RefusalsInTheirOrder) {
 
 TEST_F(DataServerSettingsTest, OkSavesTheServerSectionKeepingTheFolderCase) {
     RecordingMessenger messenger;
-    AppEnvironment().connectionMode = 1;
+    AppEnvironment().connectionMode = ConnectionMode::ClientServer;
     AppEnvironment().goGlobal = true;
     ASSERT_TRUE(AcceptDataServerForm({" DataServer ", "/srv/Norvel/", "mardel", "ToLvin"}));
     const AppEnvironmentRec& env = AppEnvironment();
@@ -90,7 +102,7 @@ TEST_F(DataServerSettingsTest, OkSavesTheServerSectionKeepingTheFolderCase) {
 
 TEST_F(DataServerSettingsTest, StandAloneOkDropsTheHostName) {
     RecordingMessenger messenger;
-    AppEnvironment().connectionMode = 0;
+    AppEnvironment().connectionMode = ConnectionMode::StandAlone;
     ASSERT_TRUE(AcceptDataServerForm({"dataserver", "", "MARDEL", "tolvin"}));
     EXPECT_EQ(AppEnvironment().hostName, "");
     EXPECT_NE(ReadFileBytes(dir_ / "qxzaimu.ini").find("[LOCAL]"), std::string::npos);
@@ -98,7 +110,7 @@ TEST_F(DataServerSettingsTest, StandAloneOkDropsTheHostName) {
 
 TEST_F(DataServerSettingsTest, RefusedOkSaysWhyAndChangesNothing) {
     RecordingMessenger messenger;
-    AppEnvironment().connectionMode = 1;
+    AppEnvironment().connectionMode = ConnectionMode::ClientServer;
     AppEnvironment().hostName = "kept";
     EXPECT_FALSE(AcceptDataServerForm({"", "/srv", "MARDEL", "tolvin"}));
     ASSERT_EQ(messenger.messages().size(), 1u);

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "app/LinkableData.h"
 #include "app/LogonController.h"
 #include "controls/Message.h"
 #include "db/DataModule.h"
@@ -32,7 +33,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(road.Start(std::vector<std::string>{}));
         TLogonController logon(AppEnvironment().appName);
-        logon.SelectMode(0);
+        logon.SelectMode(ConnectionMode::StandAlone);
         ASSERT_EQ(logon.Logon("10", "Kanri10").outcome, LogonOutcome::LoggedOn);
         ASSERT_TRUE(road.AfterLogon());
         // A first logon: the operator opened no data set before.
@@ -46,7 +47,7 @@ protected:
         return road.SelectData(
             [this, answers](const std::string& params) mutable -> std::optional<std::string> {
                 ++selectionsOpened;
-                EXPECT_EQ(params, kSelectionParams);
+                EXPECT_EQ(params, LinkableSelectionParams());
                 if (answers.empty()) return std::nullopt;
                 const std::string next = answers.front();
                 answers.pop_front();

@@ -77,7 +77,7 @@ TEST(LinkTargetTest, RefusesTheBooksAndSpecialFiles) {
 // What the export does with a path: the check, then the write into what
 // the check opened.
 bool WriteLink(const std::string& path, const std::vector<std::string>& books) {
-    const TLinkTarget t = CheckLinkTarget(path, books);
+    const LinkTarget t = CheckLinkTarget(path, books);
     if (t.check != LinkTargetCheck::Ok) return false;
     platform::ReplaceFile(t.target, [](std::FILE* f) { return std::fputs("<?xml?>", f) >= 0; });
     return true;

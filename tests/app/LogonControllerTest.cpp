@@ -45,7 +45,7 @@ TEST_F(LogonControllerTest, RightPasswordLogsOnAndFillsTheOperator) {
         SCOPED_TRACE(c.code);
         RecordingMessenger rec;
         TLogonController logon(kAppTitle);
-        ASSERT_EQ(logon.mode(), 0);
+        ASSERT_EQ(logon.mode(), ConnectionMode::StandAlone);
         LogonResult r = logon.Logon(c.code, c.password);
         EXPECT_EQ(r.outcome, LogonOutcome::LoggedOn);
         EXPECT_TRUE(rec.texts().empty());
@@ -170,18 +170,20 @@ TEST_F(LogonControllerTest, LeftBehindRowOfThisComputerLogsOnAgain) {
 TEST_F(LogonControllerTest, SavedModeIsPreselectedAndFollowed) {
     struct Case {
         int saved;
-        int mode;
+        ConnectionMode mode, other;
     };
-    for (const Case& c : {Case{0, 0}, Case{1, 1}, Case{2, 1}}) {
+    for (const Case& c : {Case{0, ConnectionMode::StandAlone, ConnectionMode::ClientServer},
+                          Case{1, ConnectionMode::ClientServer, ConnectionMode::StandAlone},
+                          Case{2, ConnectionMode::ClientServer, ConnectionMode::StandAlone}}) {
         SCOPED_TRACE(c.saved);
         WriteSettings(c.saved, sysFolder.string(), "", "");
         TLogonController logon(kAppTitle);
         EXPECT_EQ(logon.mode(), c.mode);
         EXPECT_EQ(AppEnvironment().connectionMode, c.mode);
-        EXPECT_EQ(logon.serverSettingsEnabled(), c.mode == 1);
-        logon.SelectMode(1 - c.mode);
-        EXPECT_EQ(AppEnvironment().connectionMode, 1 - c.mode);
-        EXPECT_EQ(logon.serverSettingsEnabled(), c.mode == 0);
+        EXPECT_EQ(logon.serverSettingsEnabled(), c.mode == ConnectionMode::ClientServer);
+        logon.SelectMode(c.other);
+        EXPECT_EQ(AppEnvironment().connectionMode, c.other);
+        EXPECT_EQ(logon.serverSettingsEnabled(), c.other == ConnectionMode::ClientServer);
     }
     TLogonController logon(kAppTitle);
     EXPECT_EQ(logon.PromptText(), std::string(kAppTitle) + " を利用するには、");
@@ -313,7 +315,7 @@ TEST_F(LogonControllerTest, ClientServerLogsOnThroughTheServer) {
     WriteSettings(1, "", "localhost", sysFolder.string());
     RecordingMessenger rec;
     TLogonController logon(kAppTitle);
-    ASSERT_EQ(logon.mode(), 1);
+    ASSERT_EQ(logon.mode(), ConnectionMode::ClientServer);
     EXPECT_EQ(logon.Logon("10", "Kanri10").outcome, LogonOutcome::LoggedOn);
     EXPECT_TRUE(rec.texts().empty());
     EXPECT_EQ(DM().IBDatabaseDEF.database().rfind("localhost:", 0), 0u);

@@ -74,7 +74,7 @@ TEST_F(SettingsFileTest, ConnectionSectionsRoundTrip) {
     RecordingMessenger rec;
     ASSERT_TRUE(Start());
     auto& env = AppEnvironment();
-    env.connectionMode = 1;
+    env.connectionMode = ConnectionMode::ClientServer;
     env.hostName = "fbserver";
     env.systemFolder = "/srv/Vadadorozor/Data";
     env.dbUser = "MARDEL";
@@ -83,14 +83,14 @@ TEST_F(SettingsFileTest, ConnectionSectionsRoundTrip) {
 
     env = AppEnvironmentRec{};
     env.settingsFilePath = settingsFile().string();
-    EXPECT_EQ(LoadConnectionSettings(1), 1);
+    EXPECT_EQ(LoadConnectionSettings(ConnectionMode::ClientServer), 1);
     EXPECT_EQ(env.hostName, "fbserver");
     EXPECT_EQ(env.systemFolder, "/srv/Vadadorozor/Data");  // case kept for file access
     EXPECT_EQ(env.dbPassword, "secret");
     EXPECT_FALSE(env.goGlobal);
 
     // LOCAL was written with the computer's name as the default host.
-    LoadConnectionSettings(0);
+    LoadConnectionSettings(ConnectionMode::StandAlone);
     EXPECT_EQ(env.hostName, GetPcName());
     EXPECT_EQ(env.systemFolder, (dataRoot() / "data").string());
 }
@@ -100,7 +100,7 @@ TEST_F(SettingsFileTest, MissingConnectionKeysTakeTheConfiguredAccount) {
     ASSERT_TRUE(Start());
     WriteFileBytes(settingsFile(), "[SERVER]\r\nHOSTNAME=h\r\n");
     auto& env = AppEnvironment();
-    LoadConnectionSettings(1);
+    LoadConnectionSettings(ConnectionMode::ClientServer);
     EXPECT_EQ(env.dbUser, "MARDEL");
     EXPECT_EQ(env.dbPassword, "tolvin");
 }
@@ -108,13 +108,17 @@ TEST_F(SettingsFileTest, MissingConnectionKeysTakeTheConfiguredAccount) {
 TEST_F(SettingsFileTest, ConnectSetting) {
     RecordingMessenger rec;
     ASSERT_TRUE(Start());
-    EXPECT_EQ(ReadConnectSetting(), 0);
-    WriteConnectSetting(1);
-    EXPECT_EQ(ReadConnectSetting(), 1);
-    WriteConnectSetting(3);  // out of range: ignored
-    EXPECT_EQ(ReadConnectSetting(), 1);
+    EXPECT_EQ(ReadConnectSetting(), ConnectionMode::StandAlone);
+    WriteConnectSetting(ConnectionMode::ClientServer);
+    EXPECT_NE(ReadFileBytes(settingsFile()).find("CONNECT=1\r\n"), std::string::npos);
+    EXPECT_EQ(ReadConnectSetting(), ConnectionMode::ClientServer);
+    WriteConnectSetting(ConnectionModeOf(3));  // out of range: ignored
+    EXPECT_EQ(ReadConnectSetting(), ConnectionMode::ClientServer);
+    // A mode of the accounting product's own comes back as it is.
+    WriteFileBytes(settingsFile(), "[APPLICATION]\r\nCONNECT=2\r\n");
+    EXPECT_EQ(ReadConnectSetting(), ConnectionMode::ProductServer);
     WriteFileBytes(settingsFile(), "[APPLICATION]\r\nCONNECT=abc\r\n");
-    EXPECT_EQ(ReadConnectSetting(), 0);
+    EXPECT_EQ(ReadConnectSetting(), ConnectionMode::StandAlone);
 }
 
 TEST_F(SettingsFileTest, UnwritableDataRootEndsTheStart) {

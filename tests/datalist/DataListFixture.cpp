@@ -58,13 +58,13 @@ void DataListFixture::SetUp() {
     std::filesystem::create_directories(dir_ / "log");
     AppEnvironmentRec& env = AppEnvironment();
     env = AppEnvironmentRec{};
-    env.connectionMode = 0;
+    env.connectionMode = ConnectionMode::StandAlone;
     env.groupId = 10000;
     env.operatorCode = 100000010;
     env.operatorName = Utf8ToSjis("管理者");
     env.systemFolder = sysFolder_;
     env.logFolder = (dir_ / "log").string();
-    ctl_.connectionMode = 0;
+    ctl_.connectionMode = ConnectionMode::StandAlone;
     UseSystemDatabase(SystemTemplate());
 }
 

@@ -13,7 +13,7 @@ namespace {
 
 TEST(KensakuKindTest, AStoredPairReadsBackAsItsItem) {
     struct Case {
-        int dataType, codeType, item;
+        int kindCondition, codeType, item;  // as stored
     };
     const Case cases[] = {
         {1, 1, 1}, {1, 4, 1}, {1, 0, 1},  // a corporation whatever the code kind
@@ -22,12 +22,13 @@ TEST(KensakuKindTest, AStoredPairReadsBackAsItsItem) {
         {2, 5, 0}, {0, 0, 0}, {4, 1, 0}, {-13, 0, 0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(KensakuKindItem(c.dataType, c.codeType), c.item)
-            << c.dataType << "," << c.codeType;
+        EXPECT_EQ(KensakuKindItem(c.kindCondition, c.codeType), c.item)
+            << c.kindCondition << "," << c.codeType;
     // Every item's own pair comes back as that item.
     for (std::size_t i = 0; i < KensakuKinds().size(); ++i)
-        EXPECT_EQ(KensakuKindItem(KensakuKinds()[i].dataType, KensakuKinds()[i].codeType),
-                  static_cast<int>(i) + 1);
+        EXPECT_EQ(
+            KensakuKindItem(DataKindNumber(KensakuKinds()[i].dataKind), KensakuKinds()[i].codeType),
+            static_cast<int>(i) + 1);
 }
 
 class DataListKensakuTest : public test::DataListFixture {

@@ -118,9 +118,9 @@ TEST_F(DataListUpdateTest, TheRowTakesTheDataSetsFactsAndKeepsItsOwn) {
 TEST_F(DataListUpdateTest, DatesThatDoNotParseAreDayZero) {
     TDataInfomationRec info;
     info.code = "0002";
-    info.shougou = Utf8ToSjis("日付なし商会");
-    info.kishu = "";
-    info.kimatu = "2025/13/45";
+    info.tradeName = Utf8ToSjis("日付なし商会");
+    info.yearStart = "";
+    info.yearEnd = "2025/13/45";
     UpdateDataListFromInfo(Slot(3), info);
     EXPECT_EQ(Row(3),
               "10000|0002|一覧の名前|日付なし商会|0|1899-12-30|1899-12-30|0|0|0|0.0.0||0|0|0");

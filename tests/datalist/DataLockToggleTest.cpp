@@ -35,7 +35,7 @@ protected:
     // The state and holder the data information reads for the folder.
     static TDataInfomationRec Info(const std::string& folder) {
         TDataInfomation info;
-        info.connectionMode = 1;
+        info.connectionMode = ConnectionMode::ClientServer;
         TDataInfomationRec r;
         info.ReadDataInfo(folder, r);
         return r;
@@ -144,7 +144,7 @@ TEST_F(DataLockToggleTest, ALockChangesOnlyFromWhatWasSeen) {
         {20, 10, 0, LockWrite::Lost, 20},    // 20's lock is never released by 10
     };
     TDataSentakuListCtl list;
-    list.connectionMode = 1;
+    list.connectionMode = ConnectionMode::ClientServer;
     TDataSentakuController c;
     ASSERT_EQ(c.Open(kParams), SentakuOpenResult::Loaded);
     for (const Case& k : cases) {

@@ -72,7 +72,8 @@ protected:
     void ExpectNoLeftovers() {
         for (const char* name : {"qxacc.fd_", "qxacc.fb_", "qxacc.fdn"})
             EXPECT_FALSE(fs::exists(fs::path(request_.folder) / name)) << name;
-        EXPECT_FALSE(fs::exists(RebuildMarkerPath(request_.folder, 1, AppEnvironment().hostName)));
+        EXPECT_FALSE(fs::exists(RebuildMarkerPath(request_.folder, ConnectionMode::ClientServer,
+                                                  AppEnvironment().hostName)));
     }
 
     test::TempDir temp_;
@@ -177,7 +178,7 @@ TEST(DataRebuildServerChild, DISABLED_KilledAt) {
     const fs::path systemFolder = fs::path(root) / "data";
     AppEnvironmentRec& env = AppEnvironment();
     env = AppEnvironmentRec{};
-    env.connectionMode = 1;
+    env.connectionMode = ConnectionMode::ClientServer;
     env.hostName = test::FbServerHost();
     env.groupId = 10000;
     env.systemFolder = systemFolder.string();

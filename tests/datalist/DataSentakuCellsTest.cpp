@@ -9,11 +9,14 @@
 namespace rendo {
 namespace {
 
+constexpr ConnectionMode kStandAlone = ConnectionMode::StandAlone;
+constexpr ConnectionMode kServer = ConnectionMode::ClientServer;
+
 struct CellsCase {
     const char* what;
     TDataListRec row;
     bool child;
-    int mode;
+    ConnectionMode mode;
     SentakuCells cells;
 };
 
@@ -44,37 +47,37 @@ TEST(SentakuCellsTest, EachRowKindGivesItsCells) {
         {"named row below the system folder, any case",
          plain,
          false,
-         0,
+         kStandAlone,
          {"7", "A01", "みなと物産", "12 期", "R06/04/01 ～ R07/03/31", "~/0007", "8.0.0", ""}},
         {"a folder elsewhere stays whole",
          Named("外", "/other/0007"),
          false,
-         0,
+         kStandAlone,
          {"7", "A01", "外", "12 期", "R06/04/01 ～ R07/03/31", "/other/0007", "8.0.0", ""}},
         {"a path shorter than the system folder",
          Named("短", "/Data"),
          false,
-         0,
+         kStandAlone,
          {"7", "A01", "短", "12 期", "R06/04/01 ～ R07/03/31", "/Data", "8.0.0", ""}},
         {"a child has no number and its numbered name",
          With(plain, [](TDataListRec& r) { r.ListName = Utf8ToSjis("01 みなと物産"); }),
          true,
-         0,
+         kStandAlone,
          {"", "A01", "01 みなと物産", "12 期", "R06/04/01 ～ R07/03/31", "~/0007", "8.0.0", ""}},
         {"a blank slot has no term and an open period",
          With(Named("", "/data/root/0007"), [](TDataListRec& r) { r.NENDO = 0; }),
          false,
-         0,
+         kStandAlone,
          {"7", "A01", "", "", "～", "~/0007", "8.0.0", ""}},
         {"an empty server area counts as blank",
          Named("空き領域", "/share/sv0002"),
          false,
-         0,
+         kStandAlone,
          {"7", "A01", "空き領域", "", "～", "/share/sv0002", "8.0.0", ""}},
         {"kept on the server and not fetched",
          With(plain, [](TDataListRec& r) { r.NETDRIVE = 1; }),
          false,
-         0,
+         kStandAlone,
          {"7", "A01", "みなと物産", "12 期", "R06/04/01 ～ R07/03/31", "~/0007", "8.0.0", "共有"}},
         {"fetched by this operator",
          With(plain,
@@ -83,22 +86,22 @@ TEST(SentakuCellsTest, EachRowKindGivesItsCells) {
                   r.KYOYULOCK = 1;
               }),
          false,
-         0,
+         kStandAlone,
          {"7", "A01", "みなと物産", "12 期", "R06/04/01 ～ R07/03/31", "~/0007", "8.0.0", ""}},
         {"a lock shows no mark stand-alone",
          With(plain, [](TDataListRec& r) { r.DATALOCK = 10; }),
          false,
-         0,
+         kStandAlone,
          {"7", "A01", "みなと物産", "12 期", "R06/04/01 ～ R07/03/31", "~/0007", "8.0.0", ""}},
         {"a lock on the server",
          With(plain, [](TDataListRec& r) { r.DATALOCK = 10; }),
          false,
-         1,
+         kServer,
          {"7", "A01", "みなと物産", "12 期", "R06/04/01 ～ R07/03/31", "~/0007", "8.0.0", "鍵"}},
         {"a shared row shows no mark on the server",
          With(plain, [](TDataListRec& r) { r.NETDRIVE = 1; }),
          false,
-         1,
+         kServer,
          {"7", "A01", "みなと物産", "12 期", "R06/04/01 ～ R07/03/31", "~/0007", "8.0.0", ""}},
     };
     for (const CellsCase& c : cases)
@@ -109,22 +112,22 @@ TEST(SentakuCellsTest, EachRowKindGivesItsCells) {
 struct MarkCase {
     const char* what;
     TDataListRec row;
-    int mode;
+    ConnectionMode mode;
     SentakuMark mark;
 };
 
 TEST(SentakuCellsTest, TheMarkColumnShowsTheLockEitherWayOnTheServer) {
     const TDataListRec plain = Named("みなと物産", "/data/root/0007");
     const MarkCase cases[] = {
-        {"unlocked on the server", plain, 1, SentakuMark::Unlocked},
-        {"locked on the server", With(plain, [](TDataListRec& r) { r.DATALOCK = 10; }), 1,
+        {"unlocked on the server", plain, kServer, SentakuMark::Unlocked},
+        {"locked on the server", With(plain, [](TDataListRec& r) { r.DATALOCK = 10; }), kServer,
          SentakuMark::Locked},
-        {"a blank slot has no lock", Named("", "/data/root/0008"), 1, SentakuMark::None},
-        {"stand-alone, local", plain, 0, SentakuMark::None},
+        {"a blank slot has no lock", Named("", "/data/root/0008"), kServer, SentakuMark::None},
+        {"stand-alone, local", plain, kStandAlone, SentakuMark::None},
         {"stand-alone, a lock shows nothing", With(plain, [](TDataListRec& r) { r.DATALOCK = 10; }),
-         0, SentakuMark::None},
+         kStandAlone, SentakuMark::None},
         {"stand-alone, kept on the shared server",
-         With(plain, [](TDataListRec& r) { r.NETDRIVE = 1; }), 0, SentakuMark::OnServer},
+         With(plain, [](TDataListRec& r) { r.NETDRIVE = 1; }), kStandAlone, SentakuMark::OnServer},
     };
     for (const MarkCase& c : cases) EXPECT_EQ(SentakuMarkOf(c.row, c.mode), c.mark) << c.what;
 }
@@ -134,9 +137,10 @@ TEST(SentakuCellsTest, TheFolderTipIsTheWholeRegisteredPath) {
     AppEnvironmentRec saved = AppEnvironment();
     AppEnvironment().systemFolder = "/data/root";
     const TDataListRec row = Named("みなと物産", "/data/root/0007");
-    EXPECT_EQ(SentakuCellTexts(row, false, 0)[static_cast<int>(SentakuColumn::Folder)], "~/0007");
-    EXPECT_EQ(SentakuCellTip(row, SentakuColumn::Folder, 0), "/data/root/0007");
-    EXPECT_EQ(SentakuCellTip(row, SentakuColumn::Name, 0), "");
+    EXPECT_EQ(SentakuCellTexts(row, false, kStandAlone)[static_cast<int>(SentakuColumn::Folder)],
+              "~/0007");
+    EXPECT_EQ(SentakuCellTip(row, SentakuColumn::Folder, kStandAlone), "/data/root/0007");
+    EXPECT_EQ(SentakuCellTip(row, SentakuColumn::Name, kStandAlone), "");
     AppEnvironment() = saved;
 }
 

@@ -21,7 +21,7 @@ TEST(SentakuParamsTest, TheWizardsParametersFixKindAndMajorVersion) {
     const TDataSentakuParams p = ParseSentakuParams(kWizardParams);
     EXPECT_EQ(p.syoriType, 3);
     EXPECT_TRUE(p.jyokenSet);
-    EXPECT_EQ(p.fixed.DATATYPE, -13);
+    EXPECT_EQ(p.fixed.DATATYPE, kCorporationsCondition);
     EXPECT_EQ(p.fixed.CODETYPE, 0);
     EXPECT_EQ(p.fixed.verText, "8");
     EXPECT_EQ(p.fixed.verMode, kVerMajor);
@@ -33,7 +33,7 @@ TEST(SentakuParamsTest, TheWizardsParametersFixKindAndMajorVersion) {
     stored.descending = true;
     const TDataSentakuJyoken j = EffectiveJyoken(p, stored, true);
     EXPECT_EQ(j.namePart, "");
-    EXPECT_EQ(j.DATATYPE, -13);
+    EXPECT_EQ(j.DATATYPE, kCorporationsCondition);
     EXPECT_EQ(j.sortColumn, 2);
     EXPECT_TRUE(j.descending);
     EXPECT_EQ(EffectiveJyoken(ParseSentakuParams(""), stored, false).namePart, "");
@@ -53,7 +53,7 @@ TEST(SentakuParamsTest, TheLastVersionKeyInItsOrderWinsAndTypesAreBounded) {
 
 TEST(SentakuFilterTest, EachConditionOnItsOwn) {
     TDataListRec row;
-    row.DATATYPE = 3;
+    row.DATATYPE = DataKind::MedicalCorporation;
     row.CODETYPE = 1;
     row.DATACODE = "ab12";
     row.ENTTEXT = Utf8ToSjis("みなと物産");
@@ -72,7 +72,8 @@ TEST(SentakuFilterTest, EachConditionOnItsOwn) {
     };
     const Case cases[] = {
         {"nothing", {}, true},
-        {"corporations or medical", with([](auto& j) { j.DATATYPE = -13; }), true},
+        {"corporations or medical", with([](auto& j) { j.DATATYPE = kCorporationsCondition; }),
+         true},
         {"medical", with([](auto& j) { j.DATATYPE = 3; }), true},
         {"corporation", with([](auto& j) { j.DATATYPE = 1; }), false},
         {"medical, code type 1", with([](auto& j) { j.DATATYPE = 3, j.CODETYPE = 1; }), true},
@@ -98,15 +99,15 @@ TEST(SentakuFilterTest, EachConditionOnItsOwn) {
 
 TEST(SentakuFilterTest, ChildrenFollowTheirShownParent) {
     TDataSentakuRecArray rows(3);
-    rows[0].DATATYPE = 1;
-    rows[1].DATATYPE = 2;  // hidden with its child
+    rows[0].DATATYPE = DataKind::Corporation;
+    rows[1].DATATYPE = DataKind::Individual;  // hidden with its child
     rows[1].GASSAN = 1;
     rows[1].Children.resize(1);
-    rows[2].DATATYPE = 1;
+    rows[2].DATATYPE = DataKind::Corporation;
     rows[2].GASSAN = 2;
     rows[2].Children.resize(2);
     TDataSentakuJyoken j;
-    j.DATATYPE = -13;
+    j.DATATYPE = kCorporationsCondition;
     const TDataSentakuRecDispArray expected = {{0, -1}, {2, -1}, {2, 0}, {2, 1}};
     EXPECT_EQ(FilterRows(rows, j), expected);
 }

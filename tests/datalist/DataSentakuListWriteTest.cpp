@@ -123,7 +123,7 @@ TEST_F(WriteTest, AChildRowIsAddedOnceAndThenUpdated) {
 }
 
 TEST_F(WriteTest, ClientServerInsertsAfterTheHighestRecAndCompactsTheGaps) {
-    ctl_.connectionMode = 1;
+    ctl_.connectionMode = ConnectionMode::ClientServer;
     TDataListRec row;
     row.PASNAME = "/srv/a";
     row.ENTTEXT = "A";

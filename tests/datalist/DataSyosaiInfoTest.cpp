@@ -240,8 +240,8 @@ TEST_F(SyosaiInfoTest, ARenamedEntryShowsInTheListTheInformationFileAndTheBooks)
     const TDataInfomationRec file = ReadInfo(Slot("0001"));
     EXPECT_EQ(SjisToUtf8(file.dataListName), "オルヴァン本社");
     EXPECT_EQ(file.updateLock, 1);
-    EXPECT_EQ(SjisToUtf8(file.shougou), "株式会社オルヴァン商事") << "the rest of the file stays";
-    EXPECT_EQ(file.siwake, 20689);
+    EXPECT_EQ(SjisToUtf8(file.tradeName), "株式会社オルヴァン商事") << "the rest of the file stays";
+    EXPECT_EQ(file.journalCount, 20689);
 
     TDataInfomation info;
     TDataInfomationRec books;

@@ -93,7 +93,7 @@ void ServerDemoBooksTest::SetUp() {
     OpenUpFile(db);
     AppEnvironmentRec& env = AppEnvironment();
     env = AppEnvironmentRec{};
-    env.connectionMode = 1;
+    env.connectionMode = ConnectionMode::ClientServer;
     env.hostName = FbServerHost();
     env.groupId = 10000;
     env.systemFolder = SystemFolder().string();

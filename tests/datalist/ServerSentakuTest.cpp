@@ -27,14 +27,14 @@ using test::WriteFileBytes;
 TDataInfomationRec Company(const char* name, const char* kishu, int journals) {
     TDataInfomationRec info;
     info.dataListName = Utf8ToSjis(name);
-    info.shougou = Utf8ToSjis(name);
+    info.tradeName = Utf8ToSjis(name);
     info.code = "S001";
-    info.dataKbn = 1;
-    info.codeKbn = 1;
-    info.nendo = 12;
-    info.kishu = kishu;
-    info.kimatu = "2025/03/31";
-    info.totalSiwake = journals;
+    info.dataKind = DataKind::Corporation;
+    info.codeKind = 1;
+    info.fiscalYear = 12;
+    info.yearStart = kishu;
+    info.yearEnd = "2025/03/31";
+    info.totalJournalCount = journals;
     info.versionMajor = 8;
     return info;
 }
@@ -325,7 +325,7 @@ TEST_F(SharedSelectionTest, ADataSetIsFetchedIntoABlankSlotAndStoredBack) {
 
 TEST_F(SharedSelectionTest, AMergedAreaWithADamagedMemberIsNotFetched) {
     TDataInfomationRec parent = Company("みなとグループ合算", "2024/04/01", 10);
-    parent.gassanKbn = 1;
+    parent.mergedKind = 1;
     MakeArea("sv0003", parent, "parent books");
     const std::string member = JoinPath(Area("sv0003"), "0001");
     TDataInfomationRec broken = Company("みなと物産", "2024/04/01", 10);

@@ -35,11 +35,11 @@ protected:
         WriteFileBytes(DataFilePath(server_), "server books");
         TDataInfomationRec info;
         info.dataListName = Utf8ToSjis("しおさい");
-        info.shougou = Utf8ToSjis("株式会社しおさい商会");
-        info.dataKbn = 1;
-        info.nendo = 12;
-        info.kishu = "2024/04/01";
-        info.kimatu = "2025/03/31";
+        info.tradeName = Utf8ToSjis("株式会社しおさい商会");
+        info.dataKind = DataKind::Corporation;
+        info.fiscalYear = 12;
+        info.yearStart = "2024/04/01";
+        info.yearEnd = "2025/03/31";
         info.versionMajor = 8;
         ASSERT_TRUE(SaveDataInfoFile(DataInfoFilePath(server_), "", info));
         Exec(
@@ -222,7 +222,7 @@ protected:
     void SetUp() override {
         SharedDataTest::SetUp();
         TDataInfomationRec parent = Info(server_);
-        parent.gassanKbn = 1;
+        parent.mergedKind = 1;
         ASSERT_TRUE(SaveDataInfoFile(DataInfoFilePath(server_), "", parent));
         Exec({"UPDATE DATALIST SET GASSAN=1 WHERE REC=9"});
         for (int i = 1; i <= 2; ++i) {
@@ -231,7 +231,7 @@ protected:
             WriteFileBytes(DataFilePath(member), "member books " + std::to_string(i));
             TDataInfomationRec info;
             info.dataListName = Utf8ToSjis("しおさい支店" + std::to_string(i));
-            info.dataKbn = 1;
+            info.dataKind = DataKind::Corporation;
             info.versionMajor = 8;
             ASSERT_TRUE(SaveDataInfoFile(DataInfoFilePath(member), "", info));
         }

@@ -22,7 +22,7 @@ void SyosaiBooks::SetUp() {
     std::filesystem::create_directories(home / "temp");
     AppEnvironmentRec& env = AppEnvironment();
     env = AppEnvironmentRec{};
-    env.connectionMode = 0;
+    env.connectionMode = ConnectionMode::StandAlone;
     env.groupId = 10000;
     env.systemFolder = data_.string();
     env.dataRootFolder = home.string();

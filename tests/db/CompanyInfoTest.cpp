@@ -54,8 +54,8 @@ TEST_P(CompanyInfoTest, ReadsEveryProfile) {
     struct Case {
         const char* profile;
         const char* shougou;
-        int dataType;
-        const char* dataTypeName;
+        DataKind dataKind;
+        const char* dataKindName;
         int sime;
         int yearEndSlot;
         int monthsToYearEnd;
@@ -64,11 +64,13 @@ TEST_P(CompanyInfoTest, ReadsEveryProfile) {
         int kamokuDigits;
     };
     const Case cases[] = {
-        {"corp99", "株式会社オルヴァン商事", 1, "法人", 99, 15, 11, 1, false, 3},
-        {"corp20", "株式会社みなと精工", 1, "法人", 20, 15, 11, 0, false, 3},
-        {"short", "株式会社ひかりテック", 1, "法人", 99, 7, 5, 1, false, 3},
-        {"medical", "医療法人社団 青葉会", 3, "医療法人", 99, 15, 11, 0, true, 4},
-        {"individual", "山田商店", 2, "個人", 99, 15, 11, 0, false, 3},
+        {"corp99", "株式会社オルヴァン商事", DataKind::Corporation, "法人", 99, 15, 11, 1, false,
+         3},
+        {"corp20", "株式会社みなと精工", DataKind::Corporation, "法人", 20, 15, 11, 0, false, 3},
+        {"short", "株式会社ひかりテック", DataKind::Corporation, "法人", 99, 7, 5, 1, false, 3},
+        {"medical", "医療法人社団 青葉会", DataKind::MedicalCorporation, "医療法人", 99, 15, 11, 0,
+         true, 4},
+        {"individual", "山田商店", DataKind::Individual, "個人", 99, 15, 11, 0, false, 3},
     };
     // One record for all of them, as in a session that opens one after another.
     for (const Case& c : cases) {
@@ -80,9 +82,9 @@ TEST_P(CompanyInfoTest, ReadsEveryProfile) {
         EXPECT_FALSE(DM().IBTransactionDAT.active());
         const CompanyInfoRec& info = CompanyInfo();
         EXPECT_EQ(U(info.SHOUGOU), c.shougou);
-        EXPECT_EQ(info.DATATYPE, c.dataType);
-        EXPECT_EQ(info.dataTypeName, c.dataTypeName);
-        EXPECT_EQ(info.codeTypeName, c.dataType == 2 ? "一般" : "");
+        EXPECT_EQ(info.DATATYPE, c.dataKind);
+        EXPECT_EQ(info.dataKindName, c.dataKindName);
+        EXPECT_EQ(info.codeKindName, c.dataKind == DataKind::Individual ? "一般" : "");
         EXPECT_EQ(info.SIME, c.sime);
         EXPECT_EQ(info.yearEndSlot, c.yearEndSlot);
         EXPECT_EQ(info.monthsToYearEnd, c.monthsToYearEnd);
@@ -103,12 +105,12 @@ TEST_P(CompanyInfoTest, ReadsEveryProfile) {
         // The special accounts, and the lookups they are made of.
         EXPECT_FALSE(info.cash.KCODE.empty());
         EXPECT_EQ(GetUserCode(info.cash.KCODE), info.cash.USERCODE);
-        EXPECT_EQ(info.retainedEarnings.KCODE.empty(), c.dataType == 2);
-        if (c.dataType == 1) {
+        EXPECT_EQ(info.retainedEarnings.KCODE.empty(), c.dataKind == DataKind::Individual);
+        if (c.dataKind == DataKind::Corporation) {
             EXPECT_FALSE(info.notesReceivable.KCODE.empty());
         }
-        EXPECT_EQ(info.capital.KCODE.empty(), c.dataType != 2);
-        EXPECT_EQ(info.drawings.KCODE.empty(), c.dataType != 2);
+        EXPECT_EQ(info.capital.KCODE.empty(), c.dataKind != DataKind::Individual);
+        EXPECT_EQ(info.drawings.KCODE.empty(), c.dataKind != DataKind::Individual);
         EXPECT_EQ(info.salaries.KCODE.empty(), !c.medical);
         EXPECT_EQ(info.retirementBenefits.KCODE.empty(), !c.medical);
         if (c.medical) {
@@ -199,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(Books, CompanyInfoTest, ::testing::Values(test::FbPath:
 
 TEST(CompanyKindNames, Names) {
     struct Case {
-        int dataType, codeType;
+        int dataKind, codeType;  // as the books store them
         bool combined;
         std::optional<std::string> name;  // nullopt: refused
         const char* refusal = "";
@@ -222,12 +224,12 @@ TEST(CompanyKindNames, Names) {
          "このプログラムでは、該当のデータタイプを処理することが出来ません。(DataType=0)"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.dataType) + "/" + std::to_string(c.codeType));
+        SCOPED_TRACE(std::to_string(c.dataKind) + "/" + std::to_string(c.codeType));
         if (c.name) {
-            EXPECT_EQ(GetCodeTypeName(c.dataType, c.codeType, c.combined), *c.name);
+            EXPECT_EQ(GetCodeTypeName(DataKindOf(c.dataKind), c.codeType, c.combined), *c.name);
         } else {
             try {
-                GetCodeTypeName(c.dataType, c.codeType, c.combined);
+                GetCodeTypeName(DataKindOf(c.dataKind), c.codeType, c.combined);
                 ADD_FAILURE() << "not refused";
             } catch (const std::runtime_error& e) {
                 EXPECT_STREQ(e.what(), c.refusal);

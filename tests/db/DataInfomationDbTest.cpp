@@ -40,7 +40,7 @@ protected:
         FbDatabaseTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         AppEnvironmentRec& env = AppEnvironment();
-        env.connectionMode = 0;
+        env.connectionMode = ConnectionMode::StandAlone;
         env.hostName = "";
         const FbLogin login = FbServiceLogin(GetParam());
         env.dbUser = login.user;
@@ -54,7 +54,7 @@ protected:
         folder_ = dir_ / "0001";
         MakeCompany(folder_, 1);
         env.dataFolder = folder_.string();
-        info_.connectionMode = 0;
+        info_.connectionMode = ConnectionMode::StandAlone;
         InstallDataUseRecording(DM());
     }
 
@@ -125,24 +125,24 @@ protected:
         r.updateLock = 1;
         r.dataListName = Sjis("オルヴァン商事（第１２期）");
         r.code = "0001";
-        r.dataKbn = 1;
-        r.codeKbn = 1;
-        r.shougou = Sjis("株式会社オルヴァン商事");
+        r.dataKind = DataKind::Corporation;
+        r.codeKind = 1;
+        r.tradeName = Sjis("株式会社オルヴァン商事");
         r.kana = Sjis("カブシキガイシャオルヴァンショウジ");
-        r.nendo = 12;
-        r.kishu = "2024/04/01";
-        r.kimatu = "2025/03/31";
-        r.tanto = 3;
-        r.siten = 1;
-        r.sitenCount = 3;  // the blank code does not count
-        r.bumon = 1;
-        r.bumonCount = 2;
-        r.siwake = 150;
-        r.totalSiwake = 152;
+        r.fiscalYear = 12;
+        r.yearStart = "2024/04/01";
+        r.yearEnd = "2025/03/31";
+        r.personInCharge = 3;
+        r.branchUse = 1;
+        r.branchCount = 3;  // the blank code does not count
+        r.departmentUse = 1;
+        r.departmentCount = 2;
+        r.journalCount = 150;
+        r.totalJournalCount = 152;
         r.versionMajor = 8;
         r.versionMinor2 = 2;
         r.versionName = info_.VersionName(8, 0);
-        r.gassanKbn = 1;
+        r.mergedKind = 1;
         return r;
     }
 
@@ -182,7 +182,7 @@ TEST_P(DataInfoDbTest, RecordingUseKeepsATakenOutShareAndOtherModesWriteNothing)
     EXPECT_EQ(ReadBack(), expected);
 
     fs::remove(DataInfoFilePath(folder));
-    AppEnvironment().connectionMode = 1;
+    AppEnvironment().connectionMode = ConnectionMode::ClientServer;
     RecordDataUse(folder, 2);
     EXPECT_FALSE(fs::exists(DataInfoFilePath(folder)));
 }
@@ -325,10 +325,10 @@ protected:
     void SetUp() override {
         DataInfoDbTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        AppEnvironment().connectionMode = 1;
+        AppEnvironment().connectionMode = ConnectionMode::ClientServer;
         AppEnvironment().hostName = "127.0.0.1";
         AppEnvironment().systemFolder = dir_.path().string();
-        info_.connectionMode = 1;
+        info_.connectionMode = ConnectionMode::ClientServer;
         FbAttachment db;
         db.Create(Connection(dir_ / ProductInfo().dataDefFile), FbTestLogin());
         Exec(db, {SystemTable("OPERATOR"), SystemTable("DATALIST"),
@@ -369,13 +369,13 @@ TEST_P(DataInfoServerModeTest, ADataSetLockedByAnOperatorReadsFromTheDataList) {
     expected.operatorName = Sjis("佐藤花子");
     expected.dataListName = Sjis("みなと");
     expected.code = "0002";
-    expected.dataKbn = 3;
-    expected.codeKbn = 1;
-    expected.shougou = Sjis("みなと精工");
-    expected.nendo = 31;
-    expected.kishu = "2024/03/21";
-    expected.kimatu = "2025/03/20";
-    expected.tanto = 2;
+    expected.dataKind = DataKind::MedicalCorporation;
+    expected.codeKind = 1;
+    expected.tradeName = Sjis("みなと精工");
+    expected.fiscalYear = 31;
+    expected.yearStart = "2024/03/21";
+    expected.yearEnd = "2025/03/20";
+    expected.personInCharge = 2;
     expected.updateLock = 1;
     expected.versionName = Sjis("１６版");
     EXPECT_EQ(r, expected);

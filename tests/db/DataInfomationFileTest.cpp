@@ -67,10 +67,10 @@ class DataInfoFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
         saved_ = AppEnvironment();
-        AppEnvironment().connectionMode = 0;
+        AppEnvironment().connectionMode = ConnectionMode::StandAlone;
         AppEnvironment().operatorCode = 10003;
         AppEnvironment().operatorName = Sjis("山田太郎");
-        info_.connectionMode = 0;
+        info_.connectionMode = ConnectionMode::StandAlone;
     }
     void TearDown() override { AppEnvironment() = saved_; }
 
@@ -129,36 +129,36 @@ TEST_F(DataInfoFileTest, ReadsTheFileTheAccountingProductWrote) {
     EXPECT_EQ(r.updateLock, 1);
     EXPECT_EQ(r.dataListName, Sjis("オルヴァン商事（第１２期）"));
     EXPECT_EQ(r.code, "0001");
-    EXPECT_EQ(r.dataKbn, 1);
-    EXPECT_EQ(r.codeKbn, 1);
-    EXPECT_EQ(r.shougou, Sjis("株式会社オルヴァン商事"));
+    EXPECT_EQ(r.dataKind, DataKind::Corporation);
+    EXPECT_EQ(r.codeKind, 1);
+    EXPECT_EQ(r.tradeName, Sjis("株式会社オルヴァン商事"));
     EXPECT_EQ(r.kana, Sjis("カブシキガイシャオルヴァンショウジ"));
-    EXPECT_EQ(r.nendo, 12);
-    EXPECT_EQ(r.kishu, "2024/04/01");
-    EXPECT_EQ(r.kimatu, "2025/03/31");
-    EXPECT_EQ(r.tanto, 3);
-    EXPECT_EQ(r.siten, 1);
-    EXPECT_EQ(r.sitenCount, 2);
-    EXPECT_EQ(r.bumon, 1);
-    EXPECT_EQ(r.bumonCount, 3);
-    EXPECT_EQ(r.siwake, 19789);
-    EXPECT_EQ(r.totalSiwake, 20000);
+    EXPECT_EQ(r.fiscalYear, 12);
+    EXPECT_EQ(r.yearStart, "2024/04/01");
+    EXPECT_EQ(r.yearEnd, "2025/03/31");
+    EXPECT_EQ(r.personInCharge, 3);
+    EXPECT_EQ(r.branchUse, 1);
+    EXPECT_EQ(r.branchCount, 2);
+    EXPECT_EQ(r.departmentUse, 1);
+    EXPECT_EQ(r.departmentCount, 3);
+    EXPECT_EQ(r.journalCount, 19789);
+    EXPECT_EQ(r.totalJournalCount, 20000);
     EXPECT_EQ(r.versionMajor, 8);
     EXPECT_EQ(r.versionMinor1, 0);
     EXPECT_EQ(r.versionMinor2, 2);
     EXPECT_EQ(r.versionName, Sjis("１６版"));
-    EXPECT_EQ(r.gassanKbn, 1);
+    EXPECT_EQ(r.mergedKind, 1);
     EXPECT_EQ(r.useMyNumber, 1);
 }
 
 TEST_F(DataInfoFileTest, MissingKeysTakeTheirDefaultsAndTheListNameFallsBackToTheTradeName) {
     WriteFileBytes(iniPath(), Sjis("[DATAINFO]\r\nSHOUGOU=有限会社みどり\r\nNENDO=x\r\n"));
     TDataInfomationRec r;
-    r.siwake = 99;  // cleared before reading
+    r.journalCount = 99;  // cleared before reading
     ASSERT_TRUE(info_.ReadDataInfo(folder(), r));
     TDataInfomationRec expected;
-    expected.shougou = Sjis("有限会社みどり");
-    expected.dataListName = expected.shougou;
+    expected.tradeName = Sjis("有限会社みどり");
+    expected.dataListName = expected.tradeName;
     EXPECT_EQ(r, expected);
 }
 
@@ -178,17 +178,17 @@ TEST_F(DataInfoFileTest, WritesBothSectionsInTheProductsLayout) {
     r.updateLock = 1;
     r.dataListName = Sjis("みなと精工");
     r.code = "0002";
-    r.dataKbn = 1;
-    r.codeKbn = 1;
-    r.shougou = Sjis("株式会社みなと精工");
+    r.dataKind = DataKind::Corporation;
+    r.codeKind = 1;
+    r.tradeName = Sjis("株式会社みなと精工");
     r.kana = Sjis("ミナトセイコウ");
-    r.nendo = 31;
-    r.kishu = "2024/03/21";
-    r.kimatu = "2025/03/20";
-    r.siten = 1;
-    r.sitenCount = 2;
-    r.siwake = 8000;
-    r.totalSiwake = 8100;
+    r.fiscalYear = 31;
+    r.yearStart = "2024/03/21";
+    r.yearEnd = "2025/03/20";
+    r.branchUse = 1;
+    r.branchCount = 2;
+    r.journalCount = 8000;
+    r.totalJournalCount = 8100;
     r.versionMajor = 8;
     r.versionMinor2 = 3;
     r.versionName = "8.0";
@@ -238,8 +238,8 @@ TEST_F(DataInfoFileTest, WritingOneSectionLeavesTheOtherAlone) {
     EXPECT_EQ(back.status, 10);
     EXPECT_EQ(back.operatorCode, 0);
     EXPECT_EQ(back.shareStatus, 1);
-    EXPECT_EQ(back.shougou, Sjis("株式会社オルヴァン商事"));
-    EXPECT_EQ(back.siwake, 19789);
+    EXPECT_EQ(back.tradeName, Sjis("株式会社オルヴァン商事"));
+    EXPECT_EQ(back.journalCount, 19789);
 }
 
 TEST_F(DataInfoFileTest, StateWritesNameTheOperatorOrRemoveIt) {
@@ -320,21 +320,21 @@ TEST_F(DataInfoFileTest, LineBreaksInTextsFromTheBooksStayInTheirValue) {
     r.status = 1;
     r.dataListName = "A\r\n[DATASTS]\r\nSTATUS=3";
     r.operatorName = "B\nSTATUS=3";
-    r.shougou = "C\r[X]";
+    r.tradeName = "C\r[X]";
     ASSERT_TRUE(info_.WriteIniFile(folder(), "", r));
 
     TDataInfomationRec back;
     ASSERT_TRUE(LoadDataInfoFile(iniPath().string(), back));
     EXPECT_EQ(back.status, 1);
     EXPECT_EQ(back.dataListName, "A  [DATASTS]  STATUS=3");
-    EXPECT_EQ(back.shougou, "C [X]");
+    EXPECT_EQ(back.tradeName, "C [X]");
     const std::string bytes = ReadFileBytes(iniPath());
     EXPECT_EQ(bytes.find("\r\n[DATASTS]\r\nSTATUS=3"), std::string::npos);
     EXPECT_EQ(bytes.find("\r\n[X]"), std::string::npos);
 }
 
 TEST_F(DataInfoFileTest, OtherModesLeaveTheFileAlone) {
-    info_.connectionMode = 1;
+    info_.connectionMode = ConnectionMode::ClientServer;
     EXPECT_TRUE(info_.SetDataStatus(folder(), 2));
     EXPECT_TRUE(info_.WriteIniFile(folder(), "", TDataInfomationRec{}));
     EXPECT_FALSE(std::filesystem::exists(iniPath()));

@@ -38,7 +38,7 @@ class SharedDataTest : public ::testing::Test {
 protected:
     void SetUp() override {
         saved_ = AppEnvironment();
-        AppEnvironment().connectionMode = 0;
+        AppEnvironment().connectionMode = ConnectionMode::StandAlone;
         AppEnvironment().operatorCode = 10003;
         AppEnvironment().operatorName = Utf8ToSjis("山田太郎");
         server_ = (dir_ / "server" / "0001").string();
@@ -80,8 +80,8 @@ TEST_F(SharedDataTest, TakesTheDataSetOutAndStoresItBack) {
     EXPECT_EQ(Books(local_), "server books");
     ExpectStates(local_, 1, 2, 10003);
     ExpectStates(server_, 1, 2, 10003);
-    EXPECT_EQ(Info(server_).shougou, Utf8ToSjis("株式会社みなと精工"));
-    EXPECT_EQ(Info(local_).shougou, Utf8ToSjis("株式会社みなと精工"));
+    EXPECT_EQ(Info(server_).tradeName, Utf8ToSjis("株式会社みなと精工"));
+    EXPECT_EQ(Info(local_).tradeName, Utf8ToSjis("株式会社みなと精工"));
 
     // Someone else gets a copy to look at, but may not take it out.
     AppEnvironment().operatorCode = 10004;

@@ -13,12 +13,13 @@ inline void PrintTo(const TDataInfomationRec& r, std::ostream* os) {
         << SjisToUtf8(r.operatorName) << ", share " << int(r.shareStatus) << ", shareOp "
         << r.shareOperatorCode << " " << SjisToUtf8(r.shareOperatorName) << ", lock "
         << r.updateLock << ", list " << SjisToUtf8(r.dataListName) << ", code " << r.code
-        << ", kinds " << r.dataKbn << "/" << r.codeKbn << ", " << SjisToUtf8(r.shougou) << " "
-        << SjisToUtf8(r.kana) << ", nendo " << r.nendo << " " << r.kishu << "-" << r.kimatu
-        << ", tanto " << r.tanto << ", siten " << r.siten << "/" << r.sitenCount << ", bumon "
-        << r.bumon << "/" << r.bumonCount << ", siwake " << r.siwake << "/" << r.totalSiwake
+        << ", kinds " << DataKindNumber(r.dataKind) << "/" << r.codeKind << ", "
+        << SjisToUtf8(r.tradeName) << " " << SjisToUtf8(r.kana) << ", year " << r.fiscalYear << " "
+        << r.yearStart << "-" << r.yearEnd << ", in charge " << r.personInCharge << ", branches "
+        << r.branchUse << "/" << r.branchCount << ", departments " << r.departmentUse << "/"
+        << r.departmentCount << ", journal " << r.journalCount << "/" << r.totalJournalCount
         << ", ver " << r.versionMajor << "." << r.versionMinor1 << "." << r.versionMinor2 << " "
-        << SjisToUtf8(r.versionName) << ", gassan " << int(r.gassanKbn) << ", mynumber "
+        << SjisToUtf8(r.versionName) << ", merged " << int(r.mergedKind) << ", mynumber "
         << int(r.useMyNumber) << "}";
 }
 

@@ -250,7 +250,7 @@ TEST_P(DataModuleOpenTest, DropsTheUserDatabase) {
 
 TEST_P(DataModuleOpenTest, FindsTheDataListRowOnTheServer) {
     if (GetParam() == FbPath::Embedded) AppEnvironment().hostName = "127.0.0.1";
-    AppEnvironment().connectionMode = 1;
+    AppEnvironment().connectionMode = ConnectionMode::ClientServer;
     {
         FbAttachment db;
         db.Open(Connection(systemFolder_ / ProductInfo().dataDefFile), FbTestLogin());
@@ -262,9 +262,10 @@ TEST_P(DataModuleOpenTest, FindsTheDataListRowOnTheServer) {
     EXPECT_EQ(dm_.FindDataListRec("/srv/data/0003"), std::make_pair(3, 0));
     EXPECT_EQ(dm_.FindDataListRec("/srv/data/0009"), std::make_pair(0, 0));
     // Through the system database's procedures.
-    EXPECT_TRUE(dm_.FileExistsAt("there", 1));
-    EXPECT_FALSE(dm_.FileExistsAt("elsewhere", 2));
-    EXPECT_EQ(dm_.ShortFileName("/srv/Data/0003/qxacc.fdb", 1), "/srv/Data/0003/qxacc.fdb");
+    EXPECT_TRUE(dm_.FileExistsAt("there", ConnectionMode::ClientServer));
+    EXPECT_FALSE(dm_.FileExistsAt("elsewhere", ConnectionMode::ProductServer));
+    EXPECT_EQ(dm_.ShortFileName("/srv/Data/0003/qxacc.fdb", ConnectionMode::ClientServer),
+              "/srv/Data/0003/qxacc.fdb");
     EXPECT_TRUE(messages_.texts().empty());
 }
 

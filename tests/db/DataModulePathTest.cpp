@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 const std::string kSep(1, kPathDelim);
 
 struct PathCase {
-    int mode;
+    ConnectionMode mode;
     std::string hostName, host;
     bool forceRemote;
     std::string expected;
@@ -27,7 +27,7 @@ protected:
 
 TEST_P(DataModulePathRule, ChoosesLocalOrRemoteForm) {
     const PathCase& c = GetParam();
-    AppEnvironment().connectionMode = static_cast<std::uint8_t>(c.mode);
+    AppEnvironment().connectionMode = c.mode;
     AppEnvironment().hostName = c.hostName;
     EXPECT_EQ(TDM::DatabasePath(c.host, "D", "qxacc.fdb", c.forceRemote), c.expected);
 }
@@ -35,15 +35,17 @@ TEST_P(DataModulePathRule, ChoosesLocalOrRemoteForm) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, DataModulePathRule,
     ::testing::Values(
-        PathCase{0, "", "", false, "D" + kSep + "qxacc.fdb"},
-        PathCase{0, "srv", "other", false, "D" + kSep + "qxacc.fdb"},
-        PathCase{1, "srv", "", false, "srv:D" + kSep + "qxacc.fdb"},
-        PathCase{1, "srv", "other", false, "other:D" + kSep + "qxacc.fdb"},
-        PathCase{1, "127.0.0.1", "", false, "D" + kSep + "qxacc.fdb"},
-        PathCase{1, "srv", "127.0.0.1", false, "D" + kSep + "qxacc.fdb"},
+        PathCase{ConnectionMode::StandAlone, "", "", false, "D" + kSep + "qxacc.fdb"},
+        PathCase{ConnectionMode::StandAlone, "srv", "other", false, "D" + kSep + "qxacc.fdb"},
+        PathCase{ConnectionMode::ClientServer, "srv", "", false, "srv:D" + kSep + "qxacc.fdb"},
+        PathCase{ConnectionMode::ClientServer, "srv", "other", false,
+                 "other:D" + kSep + "qxacc.fdb"},
+        PathCase{ConnectionMode::ClientServer, "127.0.0.1", "", false, "D" + kSep + "qxacc.fdb"},
+        PathCase{ConnectionMode::ClientServer, "srv", "127.0.0.1", false, "D" + kSep + "qxacc.fdb"},
         // Dropping goes through the server in client/server mode, even on this computer.
-        PathCase{1, "127.0.0.1", "", true, "127.0.0.1:D" + kSep + "qxacc.fdb"},
-        PathCase{0, "srv", "", true, "D" + kSep + "qxacc.fdb"}));
+        PathCase{ConnectionMode::ClientServer, "127.0.0.1", "", true,
+                 "127.0.0.1:D" + kSep + "qxacc.fdb"},
+        PathCase{ConnectionMode::StandAlone, "srv", "", true, "D" + kSep + "qxacc.fdb"}));
 
 struct RecCase {
     std::string folder;
@@ -56,7 +58,7 @@ protected:
 };
 
 TEST_P(DataModuleFindRec, ReadsRowNumbersAfterTheDataFolderStandAlone) {
-    AppEnvironment().connectionMode = 0;
+    AppEnvironment().connectionMode = ConnectionMode::StandAlone;
     TDM dm;
     EXPECT_EQ(dm.FindDataListRec(GetParam().folder),
               std::make_pair(GetParam().rec, GetParam().child));
@@ -97,32 +99,32 @@ TEST_F(DataModuleLocalTest, LocalFileOperationsWorkOnThisComputer) {
     const std::string copy = (dir_ / "a" / "g.txt").string();
     const std::string moved = (dir_ / "a" / "h.txt").string();
 
-    EXPECT_FALSE(dm_.DirExists(folder, 0));
-    EXPECT_TRUE(dm_.MakeDir(folder, 0));
-    EXPECT_TRUE(dm_.DirExists(folder, 0));
+    EXPECT_FALSE(dm_.DirExists(folder, ConnectionMode::StandAlone));
+    EXPECT_TRUE(dm_.MakeDir(folder, ConnectionMode::StandAlone));
+    EXPECT_TRUE(dm_.DirExists(folder, ConnectionMode::StandAlone));
     WriteFileBytes(file, "x");
-    EXPECT_TRUE(dm_.FileExistsAt(file, 0));
-    EXPECT_FALSE(dm_.FileExistsAt(folder, 0));
-    EXPECT_TRUE(dm_.CopyFileAt(file, copy, 0));
+    EXPECT_TRUE(dm_.FileExistsAt(file, ConnectionMode::StandAlone));
+    EXPECT_FALSE(dm_.FileExistsAt(folder, ConnectionMode::StandAlone));
+    EXPECT_TRUE(dm_.CopyFileAt(file, copy, ConnectionMode::StandAlone));
     EXPECT_EQ(ReadFileBytes(copy), "x");
-    EXPECT_TRUE(dm_.MoveFileAt(copy, moved, 0));
+    EXPECT_TRUE(dm_.MoveFileAt(copy, moved, ConnectionMode::StandAlone));
     EXPECT_FALSE(fs::exists(copy));
     EXPECT_TRUE(fs::exists(moved));
-    EXPECT_TRUE(dm_.DeleteFileAt(moved, 0, true));
+    EXPECT_TRUE(dm_.DeleteFileAt(moved, ConnectionMode::StandAlone, true));
     EXPECT_FALSE(fs::exists(moved));
-    EXPECT_TRUE(dm_.RemoveDir(folder, 0, false));
+    EXPECT_TRUE(dm_.RemoveDir(folder, ConnectionMode::StandAlone, false));
     EXPECT_FALSE(fs::exists(folder));
-    EXPECT_EQ(dm_.ShortFileName(file, 0), file);  // missing: kept as it is
+    EXPECT_EQ(dm_.ShortFileName(file, ConnectionMode::StandAlone), file);  // missing: kept as it is
 
     // An unknown mode does nothing.
-    EXPECT_FALSE(dm_.MakeDir(folder, 3));
+    EXPECT_FALSE(dm_.MakeDir(folder, ConnectionModeOf(3)));
     EXPECT_FALSE(fs::exists(folder));
-    EXPECT_FALSE(dm_.FileExistsAt(file, 7));
+    EXPECT_FALSE(dm_.FileExistsAt(file, ConnectionModeOf(7)));
     EXPECT_TRUE(messages_.texts().empty());
 }
 
 TEST_F(DataModuleLocalTest, AttachedCheckOfABlankFolderAsksNobody) {
-    AppEnvironment().connectionMode = 1;
+    AppEnvironment().connectionMode = ConnectionMode::ClientServer;
     AppEnvironment().hostName = "host.invalid";
     EXPECT_FALSE(dm_.AccDatInConnection(1, "", false, "  "));
     EXPECT_TRUE(messages_.texts().empty());

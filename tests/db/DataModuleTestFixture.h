@@ -65,7 +65,7 @@ protected:
         if (IsSkipped()) return;
         AppEnvironmentRec& env = AppEnvironment();
         const bool server = GetParam() == FbPath::Server;
-        env.connectionMode = server ? 1 : 0;
+        env.connectionMode = server ? ConnectionMode::ClientServer : ConnectionMode::StandAlone;
         env.hostName = server ? "localhost" : "";
         FbLogin login = FbServiceLogin(GetParam());
         env.dbUser = login.user;

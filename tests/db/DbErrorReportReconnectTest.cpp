@@ -97,7 +97,8 @@ TEST_P(DbErrorReportReconnectTest, EndsTheProgramWhenTheSystemDatabaseCannotBeRe
     EXPECT_TRUE(DbTerminating());
     EXPECT_GE(scope_.terminateRequests, 1);
     const std::string expected =
-        kDisconnected + (AppEnvironment().connectionMode == 0 ? kSharedNote : "");
+        kDisconnected +
+        (AppEnvironment().connectionMode == ConnectionMode::StandAlone ? kSharedNote : "");
     std::vector<std::string> texts = messages_.texts();
     ASSERT_EQ(texts.size(), 2u);  // the failed open, then the end
     EXPECT_EQ(texts[0].rfind("システムデータベースの接続処理に失敗しました。", 0), 0u);

@@ -28,7 +28,7 @@ protected:
         env.operatorCode = 100010003;
         env.hostName = "srv";
         env.dbPassword = "pw-never-logged";
-        env.connectionMode = 0;
+        env.connectionMode = ConnectionMode::StandAlone;
     }
 
     std::vector<std::string> Log() const {
@@ -108,7 +108,7 @@ TEST_F(DbErrorReportTest, AnInternalErrorEndsTheProgramAndSilencesTheReporter) {
 }
 
 TEST_F(DbErrorReportTest, AnInternalErrorInClientServerModeHasNoSharedDataNote) {
-    AppEnvironment().connectionMode = 1;
+    AppEnvironment().connectionMode = ConnectionMode::ClientServer;
     ReportDbError(EFbError(335544333, -902, "bug check"), "TDM.x", "", false);
     ASSERT_EQ(messages_.texts().size(), 1u);
     EXPECT_EQ(messages_.texts()[0], DescribeFbError(335544333, -902) + kEndNotice);

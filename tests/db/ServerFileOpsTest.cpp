@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 const fs::path kUdrLibrary =
     "/usr/lib/x86_64-linux-gnu/firebird/3.0/plugins/udr/liborvane_rendo_fileops.so";
 
-constexpr int kServerMode = 1;
+constexpr ConnectionMode kServerMode = ConnectionMode::ClientServer;
 
 // The statements of the declarations (the file needs no SET TERM).
 std::vector<std::string> UdrStatements() {
@@ -93,7 +93,8 @@ protected:
         roots_.emplace("ORVANE_FB_DATA_ROOT", root_.string());
 
         AppEnvironmentRec& env = AppEnvironment();
-        env.connectionMode = 0;  // the system database itself is opened by local path
+        env.connectionMode =
+            ConnectionMode::StandAlone;  // the system database itself is opened by local path
         env.hostName = "";
         env.dbUser = FbTestLogin().user;
         env.dbPassword = FbTestLogin().password;

@@ -199,7 +199,7 @@ TEST(PeriodBalancesTest, BalancingFigureWithoutOrWithSeveralRetainedEarningsAcco
 TEST(PeriodBalancesTest, IndividualsBalanceOnLine23) {
     Arrays a = Loaded();
     PeriodContext context;
-    context.dataType = 2;
+    context.dataKind = DataKind::Individual;
     ComputePeriod(a.balances, 0, 0, 1, 16, 0, context);
     const auto& b = a.balances;
     ExpectFigures(b[test::kRetained], {0, 0, 0, 0}, "retained");

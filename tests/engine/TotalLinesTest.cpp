@@ -19,7 +19,7 @@ TEST(TotalLinesTest, LinesOfAnotherStatementKeepTheirNameButStayHidden) {
     const std::vector<TotalLineRow> rows = {Line(1, "1120", "cash"), Line(2, "1180", "notes", 3),
                                             Line(0, "0000", "none"), Line(51, "9999", "beyond"),
                                             Line(-1, "0001", "negative")};
-    LoadTotalLines(a.balances, a.sorts, rows, 2, 0);
+    LoadTotalLines(a.balances, a.sorts, rows, 2, SummaryUnit::Company);
     EXPECT_EQ(a.sorts[1].key, "1120");
     EXPECT_EQ(a.balances[1].BSPL, "B");
     EXPECT_EQ(a.balances[2].KNAME, "notes");
@@ -34,7 +34,7 @@ TEST(TotalLinesTest, LineNamesAndStatementKindOne) {
     Arrays a;
     ResetBalances(a.balances, a.sorts);
     std::vector<TotalLineRow> rows = test::GeneralTotalLines();
-    LoadTotalLines(a.balances, a.sorts, rows, 1, 0);
+    LoadTotalLines(a.balances, a.sorts, rows, 1, SummaryUnit::Company);
     EXPECT_EQ(a.balances[29].KNAME, "line35");
     EXPECT_EQ(a.balances[28].BSPL, "P");
     EXPECT_EQ(a.balances[27].BSPL, "B");
@@ -50,22 +50,24 @@ TEST(TotalLinesTest, SettlementStatementsDecorateNames) {
     std::vector<TotalLineRow> rows;
     for (int n : {1, 5, 6, 19}) rows.push_back({n, std::to_string(1000 + n), "plus", 0, 1, "T"});
     struct Case {
-        int unit;
+        SummaryUnit unit;
         std::vector<std::string> names;  // of lines 1, 5, 6, 19
     };
     const Case cases[] = {
-        {10, {"plus", "\x81\x79T\x81\x7A", "\x81\x69T\x81\x6A", "T"}},
-        {30, {"plus", "\x81\x79T\x81\x7A", "\x81\x69T\x81\x6A", "T"}},
-        {0, {"plus", "plus", "plus", "plus"}},
+        {SummaryUnit::Settlement, {"plus", "\x81\x79T\x81\x7A", "\x81\x69T\x81\x6A", "T"}},
+        {SummaryUnit::SettlementWithPreviousYear,
+         {"plus", "\x81\x79T\x81\x7A", "\x81\x69T\x81\x6A", "T"}},
+        {SummaryUnit::Company, {"plus", "plus", "plus", "plus"}},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.unit));
         Arrays a;
         ResetBalances(a.balances, a.sorts);
         LoadTotalLines(a.balances, a.sorts, rows, 2, c.unit);
-        EXPECT_EQ(a.balances[1].KNAME, c.names[0]) << c.unit;
-        EXPECT_EQ(a.balances[5].KNAME, c.names[1]) << c.unit;
-        EXPECT_EQ(a.balances[6].KNAME, c.names[2]) << c.unit;
-        EXPECT_EQ(a.balances[19].KNAME, c.names[3]) << c.unit;
+        EXPECT_EQ(a.balances[1].KNAME, c.names[0]);
+        EXPECT_EQ(a.balances[5].KNAME, c.names[1]);
+        EXPECT_EQ(a.balances[6].KNAME, c.names[2]);
+        EXPECT_EQ(a.balances[19].KNAME, c.names[3]);
     }
 }
 

@@ -191,7 +191,7 @@ TEST(TrialBalanceLoadTest, DepartmentsAddIntoTheSameRecords) {
         {first, Sub(first, "C1", 100, {{1, 30}})}, {second, Sub(second, "C1", 50, {}, {{2, 10}})}};
     Arrays a;
     TrialBalanceLoad load;
-    load.unit = 4;
+    load.unit = SummaryUnit::DepartmentGroup;
     BuildTrialBalance(a.balances, a.sorts, {}, sets, load);
     const TBALANCE& r = a.balances[51];
     EXPECT_EQ(r.KAISIZAN, Y(150));

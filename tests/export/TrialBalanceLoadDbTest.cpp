@@ -38,7 +38,7 @@ protected:
         sorts_.assign(BalanceCount(), TQSORT{});
     }
     bool Load(std::int32_t tax = 0, std::int32_t division = 0) {
-        return LoadTrialBalance(balances_, sorts_, " ", " ", tax, 0, 0, 2, 0, division, 0,
+        return LoadTrialBalance(balances_, sorts_, " ", " ", tax, SummaryUnit::Company, 0, 2, 0, division, 0,
                                 CompanyInfo().GENKA_USE != 0);
     }
     std::int64_t SelectInt(const std::string& sql) {
@@ -104,7 +104,7 @@ TEST_F(TrialBalanceLoadDbTest, CorporationBooks) {
 TEST_F(TrialBalanceLoadDbTest, DepartmentGroupAddsItsDepartments) {
     Open("corp99");
     // Running balance at the year end of every account, by user code.
-    auto load = [&](std::int32_t unit, const std::string& bcode) {
+    auto load = [&](SummaryUnit unit, const std::string& bcode) {
         EXPECT_TRUE(LoadTrialBalance(balances_, sorts_, "", bcode, 1, unit, 0, 2, 0, 0, 0,
                                      CompanyInfo().GENKA_USE != 0));
         std::map<std::string, Money> closing;
@@ -112,7 +112,9 @@ TEST_F(TrialBalanceLoadDbTest, DepartmentGroupAddsItsDepartments) {
             if (b.IsAccount()) closing[b.USERCODE] = b.runningSlots[16];
         return closing;
     };
-    const auto first = load(3, "01"), second = load(3, "03"), group = load(4, "G1");
+    const auto first = load(SummaryUnit::Department, "01"),
+               second = load(SummaryUnit::Department, "03"),
+               group = load(SummaryUnit::DepartmentGroup, "G1");
     EXPECT_TRUE(messenger_.messages().empty());
     ASSERT_FALSE(group.empty());
     int moved = 0;
@@ -161,7 +163,7 @@ TEST_F(TrialBalanceLoadDbTest, TotalNames) {
     EXPECT_FALSE(DM().IBTransactionDATSS.active());
 
     const PeriodContext context = CompanyPeriodContext(StatementFactsOf(CompanyInfo()));
-    EXPECT_EQ(context.dataType, 1);
+    EXPECT_EQ(context.dataKind, DataKind::Corporation);
     EXPECT_EQ(context.yearEndSlot, 15);
     EXPECT_EQ(context.retainedEarningsCode, CompanyInfo().retainedEarnings.KCODE);
     ASSERT_TRUE(context.totalName);

@@ -156,7 +156,7 @@ protected:
         exp->period.endCell = endCell;
         exp->taxMode = *TaxModeOfNumber(tax);
         exp->statement = StatementFactsOf(c);
-        exp->dataType = c.DATATYPE;
+        exp->dataKind = c.DATATYPE;
         exp->codeType = c.CODETYPE;
         return exp;
     }

@@ -37,7 +37,7 @@ class DataPlaceBoxTest : public test::DataWidgetBooks {
 protected:
     void SetUp() override {
         DataWidgetBooks::SetUp();
-        AppEnvironment().connectionMode = 1;
+        AppEnvironment().connectionMode = ConnectionMode::ClientServer;
         AppEnvironment().hostName = "127.0.0.1";
     }
 

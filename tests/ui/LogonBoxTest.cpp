@@ -124,13 +124,13 @@ TEST_F(LogonBoxTest, ServerSettingsOnlyForClientServer) {
     Open(box);
     EXPECT_TRUE(box.clientServerButton()->isChecked());
     EXPECT_TRUE(box.serverSettingsButton()->isEnabled());
-    EXPECT_EQ(AppEnvironment().connectionMode, 1);
+    EXPECT_EQ(AppEnvironment().connectionMode, ConnectionMode::ClientServer);
     QTest::mouseClick(box.standAloneButton(), Qt::LeftButton);
     EXPECT_FALSE(box.serverSettingsButton()->isEnabled());
-    EXPECT_EQ(AppEnvironment().connectionMode, 0);
+    EXPECT_EQ(AppEnvironment().connectionMode, ConnectionMode::StandAlone);
     QTest::mouseClick(box.clientServerButton(), Qt::LeftButton);
     EXPECT_TRUE(box.serverSettingsButton()->isEnabled());
-    EXPECT_EQ(AppEnvironment().connectionMode, 1);
+    EXPECT_EQ(AppEnvironment().connectionMode, ConnectionMode::ClientServer);
 }
 
 TEST_F(LogonBoxTest, ClientServerWithoutAHostStopsBeforeConnecting) {

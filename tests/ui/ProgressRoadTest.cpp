@@ -70,7 +70,7 @@ TEST(ProgressRoadTest, TheRightsQuestionWhileConnectingComesOverTheProgressWindo
         TLinkRoad road(test::DemoInstall::programFile());
         ASSERT_TRUE(road.Start(std::vector<std::string>{}));
         TLogonController logon(AppEnvironment().appName);
-        logon.SelectMode(0);
+        logon.SelectMode(ConnectionMode::StandAlone);
         ASSERT_EQ(logon.Logon("20", "Tanto20").outcome, LogonOutcome::LoggedOn);
         ASSERT_TRUE(road.AfterLogon());
         // Operator 20 has no right to the short year's data set.

@@ -97,7 +97,7 @@ DataServerDialog::DataServerDialog(QWidget* parent) : QDialog(parent) {
 }
 
 void DataServerDialog::showEvent(QShowEvent* event) {
-    LoadConnectionSettings(1);
+    LoadConnectionSettings(ConnectionMode::ClientServer);
     const TDataServerForm form = DataServerFormFromEnv(AppEnvironment());
     computerName_->setText(Q(form.computerName));
     placePrefix_->setText(Q(form.placePrefix));

@@ -108,7 +108,7 @@ TLogonBox::TLogonBox(const std::string& appTitleUtf8, QWidget* parent)
 
     serverDialog_ = new DataServerDialog(this);
 
-    (controller_->mode() != 0 ? btnCS_ : btnSA_)->setChecked(true);
+    (controller_->mode() != ConnectionMode::StandAlone ? btnCS_ : btnSA_)->setChecked(true);
     ModeClicked();
 
     connect(btnSA_, &QRadioButton::toggled, this, &TLogonBox::ModeClicked);
@@ -145,7 +145,8 @@ bool TLogonBox::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TLogonBox::ModeClicked() {
-    controller_->SelectMode(btnCS_->isChecked() ? 1 : 0);
+    controller_->SelectMode(btnCS_->isChecked() ? ConnectionMode::ClientServer
+                                                : ConnectionMode::StandAlone);
     btnServerSettei_->setEnabled(controller_->serverSettingsEnabled());
 }
 

@@ -202,7 +202,7 @@ bool TDataSentakuBox::Load(const std::vector<std::string>& paramLines) {
 
 void TDataSentakuBox::ApplyMode() {
     setWindowTitle(QString::fromStdString(controller_.Caption()));
-    const bool standAlone = controller_.ConnectionMode() != 1;
+    const bool standAlone = controller_.Mode() != ConnectionMode::ClientServer;
     sharedButtons_->setVisible(standAlone);
     autoShare_->setVisible(standAlone);
     placePanel_->setVisible(!standAlone);

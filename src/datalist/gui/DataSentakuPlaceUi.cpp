@@ -38,9 +38,9 @@ void ShowList(TDataSentakuBox& box) {
 void AttachDataPlaces(TDataSentakuBox& box, QComboBox* places, QPushButton* settings) {
     places->setObjectName("places");
     settings->setObjectName("placeSettings");
-    places->setEnabled(box.Controller().ConnectionMode() == 1);
-    settings->setEnabled(box.Controller().ConnectionMode() == 1);
-    if (box.Controller().ConnectionMode() != 1) return;
+    places->setEnabled(box.Controller().Mode() == ConnectionMode::ClientServer);
+    settings->setEnabled(box.Controller().Mode() == ConnectionMode::ClientServer);
+    if (box.Controller().Mode() != ConnectionMode::ClientServer) return;
     Fill(box, places);
     QObject::connect(places, &QComboBox::activated, &box, [&box](int index) {
         box.Controller().ChoosePlace(index);
