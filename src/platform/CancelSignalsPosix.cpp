@@ -4,15 +4,11 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <thread>
 
+#include "platform/CancelSignalsInternal.h"
+
 namespace rendo::platform {
-namespace {
-
-std::atomic<bool> g_cancel{false};
-
-}  // namespace
 
 std::vector<int> CancelSignalNumbers() {
     // Not SIGKILL and SIGSTOP (nobody can take them), nor the faults the
@@ -40,18 +36,10 @@ void InstallCancelSignals(std::function<void()> onFirst, int secondExitCode) {
         for (;;) {
             int sig = 0;
             if (sigwait(&set, &sig) != 0) continue;
-            if (g_cancel.exchange(true)) _exit(secondExitCode);
+            if (MarkCancelRequested()) _exit(secondExitCode);
             if (onFirst) onFirst();
         }
     }).detach();
-}
-
-bool CancelRequested() {
-    return g_cancel.load();
-}
-
-void ClearCancelRequest() {
-    g_cancel = false;
 }
 
 }  // namespace rendo::platform

@@ -4,13 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <climits>
 #include <filesystem>
-#include <system_error>
 #include <utility>
+
+#include "platform/FileTargetInternal.h"
 
 namespace rendo::platform {
 namespace {
@@ -78,32 +77,7 @@ bool ReadLinkAt(int folder, const std::string& name, std::string& out) {
 }
 
 FileId IdOfStat(const struct stat& st) {
-    return FileId{st.st_dev, st.st_ino};
-}
-
-// A short name of our own beside the target: the target's name may already
-// be as long as a name can be.
-std::string TemporaryName() {
-    static std::atomic<unsigned long long> counter{0};
-    static constexpr char kChars[] =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    unsigned long long x = static_cast<unsigned long long>(
-                               std::chrono::steady_clock::now().time_since_epoch().count()) ^
-                           (static_cast<unsigned long long>(::getpid()) << 32) ^
-                           (counter.fetch_add(1) * 0x9E3779B97F4A7C15ull);
-    x ^= x >> 29;
-    x *= 0xBF58476D1CE4E5B9ull;
-    x ^= x >> 32;
-    std::string name = ".rendo-";
-    for (int i = 0; i < 6; ++i) {
-        name += kChars[x % (sizeof kChars - 1)];
-        x /= sizeof kChars - 1;
-    }
-    return name;
-}
-
-[[noreturn]] void Throw(int err, const std::string& what) {
-    throw std::system_error(err, std::generic_category(), what);
+    return FileId{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
 }
 
 }  // namespace
@@ -114,29 +88,8 @@ std::optional<FileId> IdOf(const std::string& path) {
     return IdOfStat(st);
 }
 
-TOpenedTarget::~TOpenedTarget() {
-    if (folder_ >= 0) ::close(folder_);
-}
-
-TOpenedTarget::TOpenedTarget(TOpenedTarget&& o) noexcept
-    : kind_(o.kind_),
-      realPath_(std::move(o.realPath_)),
-      folder_(std::exchange(o.folder_, -1)),
-      name_(std::move(o.name_)),
-      folderId_(o.folderId_),
-      fileId_(o.fileId_) {}
-
-TOpenedTarget& TOpenedTarget::operator=(TOpenedTarget&& o) noexcept {
-    if (this != &o) {
-        if (folder_ >= 0) ::close(folder_);
-        kind_ = o.kind_;
-        realPath_ = std::move(o.realPath_);
-        folder_ = std::exchange(o.folder_, -1);
-        name_ = std::move(o.name_);
-        folderId_ = o.folderId_;
-        fileId_ = o.fileId_;
-    }
-    return *this;
+void CloseFolder(FolderHandle folder) {
+    if (folder >= 0) ::close(folder);
 }
 
 TOpenedTarget OpenFileTarget(const std::string& path) {
@@ -189,12 +142,8 @@ TOpenedTarget OpenFileTarget(const std::string& path) {
     return out;
 }
 
-TFileTarget ResolveFileTarget(const std::string& path) {
-    const TOpenedTarget t = OpenFileTarget(path);
-    return TFileTarget{t.kind(), t.realPath()};
-}
-
-bool AnyFolderUp(int folder, const std::function<bool(int fd, const FileId& id)>& visit) {
+bool AnyFolderUp(FolderHandle folder,
+                 const std::function<bool(FolderHandle at, const FileId& id)>& visit) {
     Fd cur(::fcntl(folder, F_DUPFD_CLOEXEC, 0));
     struct stat st {};
     if (!cur || ::fstat(cur.get(), &st) != 0) return false;
@@ -211,26 +160,14 @@ bool AnyFolderUp(int folder, const std::function<bool(int fd, const FileId& id)>
     return false;
 }
 
-bool HoldsEntry(int folder, const std::string& name) {
+bool HoldsEntry(FolderHandle folder, const std::string& name) {
     struct stat st {};
     return ::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
-namespace {
-
-void Replace(const TOpenedTarget& target, const std::string& shown,
-             const std::function<bool(std::FILE*)>& write) {
-    switch (target.kind()) {
-        case TargetKind::New:
-        case TargetKind::Regular:
-            break;
-        case TargetKind::Other:
-            Throw(EEXIST, shown + " is not a regular file");
-        case TargetKind::NoFolder:
-            Throw(ENOENT, "no folder for " + shown);
-        case TargetKind::Loop:
-            Throw(ELOOP, shown);
-    }
+void ReplaceOpened(const TOpenedTarget& target, const std::string& shown,
+                   const std::function<bool(std::FILE*)>& write) {
+    CheckReplaceable(target, shown);
     const int dir = target.folder();
     const char* name = target.name().c_str();
     // What is in the name's place now, in the folder that was opened.
@@ -285,16 +222,6 @@ void Replace(const TOpenedTarget& target, const std::string& shown,
         ::unlinkat(dir, tmp.c_str(), 0);
         Throw(err, "cannot replace " + shown);
     }
-}
-
-}  // namespace
-
-void ReplaceFile(const TOpenedTarget& target, const std::function<bool(std::FILE*)>& write) {
-    Replace(target, target.realPath(), write);
-}
-
-void ReplaceFile(const std::string& path, const std::function<bool(std::FILE*)>& write) {
-    Replace(OpenFileTarget(path), path, write);
 }
 
 bool RemoveTargetFile(const TOpenedTarget& target) {

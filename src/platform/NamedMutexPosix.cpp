@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <stdexcept>
 
 #include "platform/Path.h"
 #include "platform/SpecialFolders.h"
@@ -14,10 +13,7 @@ namespace rendo::platform {
 namespace {
 
 std::string LockFilePath(std::string_view name) {
-    if (name.empty() || name == "." || name == ".." ||
-        name.find_first_of("/\\") != std::string_view::npos ||
-        name.find('\0') != std::string_view::npos)
-        throw std::invalid_argument("invalid mutex name: " + std::string(name));
+    CheckMutexName(name);
     return JoinPath(RuntimeFolder(), std::string(name) + ".lock");
 }
 
