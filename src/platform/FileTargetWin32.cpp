@@ -246,6 +246,8 @@ void ReplaceOpened(const TOpenedTarget& target, const std::string& shown,
     if (h == INVALID_HANDLE_VALUE)
         Throw(ErrnoOf(err), "cannot create a temporary file beside " + shown);
     const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(h), _O_WRONLY | _O_BINARY);
+    // Bytes as they are: the C runtime's text mode would write "\r\n" for "\n".
+    if (fd >= 0) _setmode(fd, _O_BINARY);
     std::FILE* f = fd < 0 ? nullptr : _fdopen(fd, "wb");
     if (!f) {
         if (fd >= 0)
@@ -267,8 +269,15 @@ void ReplaceOpened(const TOpenedTarget& target, const std::string& shown,
         DeleteFileW(tmp.c_str());
         Throw(errNo ? errNo : EIO, "cannot write " + shown);
     }
-    // ReplaceFileW keeps the old file's attributes, security and creation
-    // time; gone meanwhile, the file is new.
+    // ReplaceFileW keeps the old file's security and creation time, and
+    // should keep its attributes; given here as well, as not every
+    // implementation does (Wine's).
+    if (replacing) {
+        const DWORD kept = old & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                                  FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
+        SetFileAttributesW(tmp.c_str(), kept ? kept : FILE_ATTRIBUTE_NORMAL);
+    }
+    // Gone meanwhile, the file is new.
     bool moved = replacing && ReplaceFileW(path.c_str(), tmp.c_str(), nullptr,
                                            REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr);
     err = moved ? 0 : GetLastError();

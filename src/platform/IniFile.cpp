@@ -86,6 +86,11 @@ bool IniFile::Save() {
         saveErrorText_ = "cannot serialise " + path_;
         return false;
     }
+#ifdef _WIN32
+    // The writer ends lines with "\r\n" on Windows; the file's own ending
+    // is put back below, as elsewhere.
+    std::erase(out, '\r');
+#endif
     // A first key that starts with the bytes of a UTF-8 signature would be
     // read back without them.
     if (out.starts_with("\xEF\xBB\xBF")) out.insert(out.begin(), '\n');
