@@ -9,21 +9,13 @@ ROOT="$PWD"
 BUILD_DIR="${WIN_BUILD_DIR:-build-windows}"
 mkdir -p "$BUILD_DIR"
 BUILD_DIR="$(cd "$BUILD_DIR" && pwd)"
-export DEBIAN_FRONTEND=noninteractive
-APT="apt-get -o DPkg::Lock::Timeout=600 -y -q"
+. scripts/lib/apt.sh
 
 # The cross compilers, Wine, and the sources and headers compiled into the
 # build (GoogleTest, SimpleIni, the Firebird client's headers).
 PKGS=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
       wine wine64 googletest libsimpleini-dev firebird-dev cmake make ccache dpkg-dev)
-missing=()
-for p in "${PKGS[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  $APT update
-  $APT install --no-install-recommends "${missing[@]}"
-fi
+install_missing "${PKGS[@]}"
 
 # pugixml has no mingw build in Debian: its source package is compiled in.
 # Debian's source lists are added beside the binary ones when missing.
