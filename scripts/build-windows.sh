@@ -46,13 +46,14 @@ cmake -S . -B "$BUILD_DIR" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/toolchain-mingw64
 cmake --build "$BUILD_DIR" -j"$(nproc)"
 
 # Wine without a display: no window is ever shown, and the prompts to install
-# Mono and Gecko are declined.
+# Mono and Gecko are declined. One Wine server for the prefix's set-up and all
+# the test programs, ended however the run ends.
 export WINEPREFIX="$BUILD_DIR/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 unset DISPLAY WAYLAND_DISPLAY
+mkdir -p "$WINEPREFIX"
+wineserver --persistent 2>/dev/null || true  # one may be left from an interrupted run
+trap 'wineserver --kill 2>/dev/null || true' EXIT
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   wineboot --init >/dev/null 2>&1 || true
 fi
-# One Wine server for all the test programs, ended however the run ends.
-wineserver --persistent
-trap 'wineserver --kill || true' EXIT
 ctest --test-dir "$BUILD_DIR" --output-on-failure -j"$(nproc)"

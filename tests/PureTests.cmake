@@ -22,7 +22,8 @@ target_compile_definitions(rendo_puresupport PUBLIC
 function(rendo_pure_test dir)
   cmake_parse_arguments(T "" "" "LIBS;SOURCES;WINDOWS_SKIP" ${ARGN})
   list(TRANSFORM T_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/)
-  add_executable(test_${dir} ${T_SOURCES})
+  # Run as the programs run: with their manifest.
+  add_executable(test_${dir} ${T_SOURCES} ${RENDO_WIN32_MANIFEST})
   target_link_libraries(test_${dir} PRIVATE ${T_LIBS} rendo_puresupport GTest::gtest_main)
   set(filter "")
   if(WIN32 AND T_WINDOWS_SKIP)
@@ -53,9 +54,8 @@ rendo_pure_test(controls LIBS rendo_controls
   SOURCES DateTextsTest.cpp ErrorDetailTest.cpp KikanPanelTest.cpp MessageBox2Test.cpp
   MessageInfoTest.cpp MessageTest.cpp WizardControlTest.cpp UtilsTest.cpp BusyWorkTest.cpp
   ProgressTest.cpp FileChooserTest.cpp
-  # POSIX paths ("/" as the root) and symbolic links.
-  WINDOWS_SKIP EnsureFolderTest.CreatesMissingParentsAndAcceptsExistingFolders
-  UtilsTest.SubFoldersSortedWithoutFilesAsNamesOrPaths)
+  # POSIX paths ("/" between folders) and symbolic links.
+  WINDOWS_SKIP UtilsTest.SubFoldersSortedWithoutFilesAsNamesOrPaths)
 if(WIN32)
   set(system_tests FileTargetWin32Test.cpp NamedMutexWin32Test.cpp)
 else()
