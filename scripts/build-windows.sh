@@ -38,6 +38,8 @@ fi
 
 launcher=()
 if command -v ccache >/dev/null; then
+  # Paths below the source tree hashed as relative ones: a clone elsewhere hits.
+  export CCACHE_BASEDIR="$ROOT"
   launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
 cmake -S . -B "$BUILD_DIR" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/toolchain-mingw64.cmake" \
@@ -53,7 +55,12 @@ unset DISPLAY WAYLAND_DISPLAY
 mkdir -p "$WINEPREFIX"
 wineserver --persistent 2>/dev/null || true  # one may be left from an interrupted run
 trap 'wineserver --kill 2>/dev/null || true' EXIT
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
+# Wine's own processes (services, devices) start with the first program and
+# live as long as the server: started here, they do not hold the tests'
+# output open, which CTest would wait on.
+if [ -f "$WINEPREFIX/system.reg" ]; then
+  wineboot >/dev/null 2>&1 || true
+else
   wineboot --init >/dev/null 2>&1 || true
 fi
 ctest --test-dir "$BUILD_DIR" --output-on-failure -j"$(nproc)"
