@@ -2,8 +2,7 @@
 # Installs everything the build, the tests and the demo need on Debian 12.
 # Safe to run again: apt skips what is already there.
 set -euo pipefail
-export DEBIAN_FRONTEND=noninteractive
-APT="apt-get -o DPkg::Lock::Timeout=600 -y -q"
+. "$(dirname "$0")/lib/apt.sh"
 
 # The server package asks for the SYSDBA password at install time; answer it up front.
 FB_SYSDBA_PASSWORD="${FB_SYSDBA_PASSWORD:-masterkey}"
@@ -17,14 +16,7 @@ PKGS=(firebird3.0-server firebird3.0-utils firebird-dev qt6-base-dev libsimplein
       lintian desktop-file-utils appstream scdoc man-db dpkg-dev file librsvg2-bin
       openbox x11-utils locales)
 
-missing=()
-for p in "${PKGS[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  $APT update
-  $APT install --no-install-recommends "${missing[@]}"
-fi
+install_missing "${PKGS[@]}"
 
 # The desktop tests and the README pictures run the windows as an operator
 # sees them: in the ja_JP.UTF-8 locale.

@@ -12,3 +12,5 @@ ctest --test-dir "${BUILD_DIR:-build}" --output-on-failure -j"$(nproc)"
 # After the tests, so that the installed programs are never there while they run.
 BUILD_DIR="${BUILD_DIR:-build}" bash scripts/package-check.sh
 BUILD_DIR="${BUILD_DIR:-build}" bash scripts/office-server-check.sh
+# The core and the batch program for Windows, their pure tests under Wine.
+bash scripts/build-windows.sh

@@ -40,7 +40,7 @@ bool InsideBooks(const platform::TOpenedTarget& t, const BooksPlaces& places) {
             ExtractFileName(native) == t.name())
             return true;
     }
-    const bool up = platform::AnyFolderUp(t.folder(), [&](int fd, const platform::FileId& id) {
+    const bool up = platform::AnyFolderUp(t.folder(), [&](auto fd, const platform::FileId& id) {
         for (const platform::FileId& f : folders)
             if (f == id) return true;
         for (const std::string& name : places.dataSetFiles)

@@ -1,7 +1,4 @@
 // orvane-rendo-batch: the link run without the wizard.
-#include <termios.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -11,8 +8,11 @@
 #include "app/ProgramStart.h"
 #include "cli/BatchOptions.h"
 #include "cli/BatchRoad.h"
+#include "db/FbClient.h"
 #include "db/FbWatchdog.h"
 #include "platform/CancelSignals.h"
+#include "platform/HiddenInput.h"
+#include "platform/ProgramArguments.h"
 #include "platform/SpecialFolders.h"
 
 namespace {
@@ -22,20 +22,7 @@ std::string ReadPassword() {
     if (const char* p = std::getenv("ORVANE_PASSWORD")) return p;
     std::fprintf(stderr, "Password: ");
     std::fflush(stderr);
-    termios old{};
-    const bool tty = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &old) == 0;
-    if (tty) {
-        termios quiet = old;
-        quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-        tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
-    }
-    std::string line;
-    std::getline(std::cin, line);
-    if (tty) {
-        tcsetattr(STDIN_FILENO, TCSANOW, &old);
-        std::fprintf(stderr, "\n");
-    }
-    return line;
+    return rendo::platform::ReadHiddenLine();
 }
 
 }  // namespace
@@ -46,7 +33,7 @@ int main(int argc, char** argv) {
     // for the server ends at once, so that the road gets there.
     rendo::platform::InstallCancelSignals(rendo::CancelFbWaits, 1);
     try {
-        std::vector<std::string> args(argv + 1, argv + argc);
+        const std::vector<std::string> args = rendo::platform::ProgramArguments(argc, argv);
         if (rendo::CheckEarlyStart(args, false, std::getenv) == rendo::EarlyStart::Version) {
             std::puts(rendo::VersionLine("orvane-rendo-batch").c_str());
             return 0;
@@ -62,6 +49,7 @@ int main(int argc, char** argv) {
             std::fputs(rendo::BatchUsage(), stdout);
             return 0;
         }
+        rendo::fb::RequireClient();
         return rendo::RunBatch(rendo::platform::ProgramFilePath(), options, ReadPassword);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "orvane-rendo-batch: %s\n", e.what());

@@ -7,6 +7,7 @@
 
 #include "controls/Message.h"
 #include "platform/FileAppend.h"
+#include "platform/LocalTime.h"
 #include "platform/Path.h"
 #include "text/Sjis.h"
 
@@ -19,8 +20,7 @@ bool g_stateWriteFailed = false;
 
 std::string TimeStamp() {
     const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm local{};
-    localtime_r(&now, &local);
+    const std::tm local = platform::LocalTime(now);
     char buffer[32];
     std::strftime(buffer, sizeof buffer, "%Y/%m/%d %H:%M:%S", &local);
     return buffer;
@@ -39,8 +39,10 @@ std::string FileErrorReason(const std::error_code& ec) {
         switch (ec.value()) {
             case ENOSPC:
                 return "ディスクの空き容量が不足しています。";
+#ifdef EDQUOT  // not on Windows
             case EDQUOT:
                 return "ディスクの使用量の上限を超えています。";
+#endif
             case EACCES:
             case EPERM:
                 return "アクセスが拒否されました。";
@@ -55,7 +57,9 @@ std::string FileErrorReason(const std::error_code& ec) {
             case ENAMETOOLONG:
                 return "ファイル名が長すぎます。";
             case EBUSY:
+#ifdef ETXTBSY
             case ETXTBSY:
+#endif
                 return "ファイルが使用中です。";
             case EIO:
                 return "ディスクの読み書き中にエラーが発生しました。";

@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "calendar/MonthArithmetic.h"
+#include "platform/LocalTime.h"
 
 namespace rendo {
 
@@ -244,8 +245,7 @@ void KikanPanelModel::FocusOut() {
 
 KikanYear CurrentCalendarYear() {
     const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
+    const std::tm local = platform::LocalTime(now);
     const int year = local.tm_year + 1900;
     KikanYear y;
     y.closingDay = kClosingMonthEnd;

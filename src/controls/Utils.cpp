@@ -45,7 +45,8 @@ bool EnsureFolder(std::string_view path) {
     // Nothing can be made on a drive or share that is not there; on POSIX
     // this also keeps "X:\..." paths from turning into folders named "X:".
     const std::string drive = DriveOf(path);
-    if (!drive.empty() && !IsFolder(drive)) return false;
+    // "X:" alone names the drive's current folder, which Windows' stat refuses.
+    if (!drive.empty() && !IsFolder(IncludeDelimiter(drive))) return false;
     const std::string share = ShareOf(path);
     if (!share.empty() && !IsFolder(NativePath(share))) return false;
     std::error_code ec;

@@ -71,7 +71,9 @@ FbFailure ByOsError(int os) {
             return FbFailure::Missing;
         case EROFS:
         case ENOSPC:
+#ifdef EDQUOT  // not on Windows
         case EDQUOT:
+#endif
         case EMFILE:
         case ENFILE:
             return FbFailure::Environment;

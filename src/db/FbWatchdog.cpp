@@ -1,9 +1,5 @@
 #include "db/FbWatchdog.h"
 
-#include <dirent.h>
-#include <sys/socket.h>
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <condition_variable>
 #include <cstdlib>
@@ -13,6 +9,7 @@
 
 #include "db/FbAttachment.h"
 #include "db/FbStatus.h"
+#include "platform/ProcessSockets.h"
 
 namespace rendo {
 
@@ -37,29 +34,6 @@ std::chrono::seconds SecondsFrom(const char* variable, std::chrono::seconds fall
     const long value = std::strtol(text, &end, 10);
     if (*end != '\0' || value <= 0) return fallback;
     return std::chrono::seconds(value);
-}
-
-// The Internet stream sockets of this process.
-std::vector<int> InetSockets() {
-    std::vector<int> fds;
-    DIR* dir = ::opendir("/proc/self/fd");
-    if (!dir) return fds;
-    while (const dirent* entry = ::readdir(dir)) {
-        char* end = nullptr;
-        const long fd = std::strtol(entry->d_name, &end, 10);
-        if (*end != '\0' || end == entry->d_name) continue;
-        struct stat st {};
-        if (::fstat(static_cast<int>(fd), &st) != 0 || !S_ISSOCK(st.st_mode)) continue;
-        sockaddr_storage address{};
-        socklen_t length = sizeof address;
-        if (::getsockname(static_cast<int>(fd), reinterpret_cast<sockaddr*>(&address), &length) !=
-            0)
-            continue;
-        if (address.ss_family == AF_INET || address.ss_family == AF_INET6)
-            fds.push_back(static_cast<int>(fd));
-    }
-    ::closedir(dir);
-    return fds;
 }
 
 class Watchdog {
@@ -137,11 +111,11 @@ private:
         }
         std::vector<int> sockets = armed.sockets;
         if (armed.connecting) {
-            for (int fd : InetSockets())
+            for (int fd : platform::InetSockets())
                 if (std::find(armed.before.begin(), armed.before.end(), fd) == armed.before.end())
                     sockets.push_back(fd);
         }
-        for (int fd : sockets) ::shutdown(fd, SHUT_RDWR);
+        for (int fd : sockets) platform::ShutdownSocket(fd);
     }
 
     void Run() {
@@ -228,7 +202,7 @@ FbWait::FbWait(const std::string& name, const std::vector<int>& sockets, bool un
     armed_->untilCancel = untilCancel;
     armed_->sockets = sockets;
     armed_->connecting = sockets.empty();
-    if (armed_->connecting) armed_->before = InetSockets();
+    if (armed_->connecting) armed_->before = platform::InetSockets();
     Watchdog::Instance().Arm(armed_);
 }
 
@@ -239,7 +213,7 @@ FbWait::~FbWait() {
 std::vector<int> FbWait::NewSockets() const {
     std::vector<int> fresh;
     if (!armed_) return fresh;
-    for (int fd : InetSockets())
+    for (int fd : platform::InetSockets())
         if (std::find(armed_->before.begin(), armed_->before.end(), fd) == armed_->before.end())
             fresh.push_back(fd);
     return fresh;

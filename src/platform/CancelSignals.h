@@ -6,6 +6,9 @@
 // set back and log off; a second one ends the process at once, whatever it is
 // waiting for. SIGPIPE is ignored: a write to a closed pipe is then an error
 // of that write, which the run reports.
+//
+// On Windows the requests are the console's events: Ctrl+C, Ctrl+Break, the
+// console closed, logoff and shutdown, taken by a console control handler.
 #pragma once
 
 #include <functional>

@@ -1,95 +1,61 @@
 #include "platform/FileTarget.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <cerrno>
 #include <chrono>
-#include <climits>
-#include <filesystem>
 #include <system_error>
 #include <utility>
 
+#include "platform/FileTargetInternal.h"
+#include "platform/ProcessStamp.h"
+
 namespace rendo::platform {
-namespace {
 
-namespace fs = std::filesystem;
+TOpenedTarget::~TOpenedTarget() {
+    CloseFolder(folder_);
+}
 
-// As the kernel's own limit on links followed in one lookup.
-constexpr int kMaxLinks = 40;
-// Deeper than any real tree; only a guard against a folder moved in a circle.
-constexpr int kMaxDepth = 4096;
+TOpenedTarget::TOpenedTarget(TOpenedTarget&& o) noexcept
+    : kind_(o.kind_),
+      realPath_(std::move(o.realPath_)),
+      folder_(std::exchange(o.folder_, kNone)),
+      name_(std::move(o.name_)),
+      folderId_(o.folderId_),
+      fileId_(o.fileId_) {}
 
-class Fd {
-public:
-    explicit Fd(int fd = -1) : fd_(fd) {}
-    ~Fd() {
-        if (fd_ >= 0) ::close(fd_);
+TOpenedTarget& TOpenedTarget::operator=(TOpenedTarget&& o) noexcept {
+    if (this != &o) {
+        CloseFolder(folder_);
+        kind_ = o.kind_;
+        realPath_ = std::move(o.realPath_);
+        folder_ = std::exchange(o.folder_, kNone);
+        name_ = std::move(o.name_);
+        folderId_ = o.folderId_;
+        fileId_ = o.fileId_;
     }
-    Fd(Fd&& o) noexcept : fd_(std::exchange(o.fd_, -1)) {}
-    Fd& operator=(Fd&& o) noexcept {
-        if (this != &o) {
-            if (fd_ >= 0) ::close(fd_);
-            fd_ = std::exchange(o.fd_, -1);
-        }
-        return *this;
-    }
-    int get() const { return fd_; }
-    int release() { return std::exchange(fd_, -1); }
-    explicit operator bool() const { return fd_ >= 0; }
-
-private:
-    int fd_;
-};
-
-// The path the kernel holds for an open descriptor.
-std::string FdPath(int fd) {
-    char buf[PATH_MAX + 1];
-    const std::string link = "/proc/self/fd/" + std::to_string(fd);
-    const ssize_t n = ::readlink(link.c_str(), buf, sizeof buf - 1);
-    if (n <= 0) return {};
-    return std::string(buf, static_cast<std::size_t>(n));
+    return *this;
 }
 
-std::string Join(const std::string& folder, const std::string& name) {
-    if (folder.empty()) return {};
-    return folder.back() == '/' ? folder + name : folder + "/" + name;
+TFileTarget ResolveFileTarget(const std::string& path) {
+    const TOpenedTarget t = OpenFileTarget(path);
+    return TFileTarget{t.kind(), t.realPath()};
 }
 
-// Folders are followed through links, as any lookup would.
-int OpenFolder(int base, const fs::path& folder) {
-    return ::openat(base, folder.empty() ? "." : folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+void ReplaceFile(const TOpenedTarget& target, const std::function<bool(std::FILE*)>& write) {
+    ReplaceOpened(target, target.realPath(), write);
 }
 
-bool ReadLinkAt(int folder, const std::string& name, std::string& out) {
-    std::string buf(256, '\0');
-    for (;;) {
-        const ssize_t n = ::readlinkat(folder, name.c_str(), buf.data(), buf.size());
-        if (n < 0) return false;
-        if (static_cast<std::size_t>(n) < buf.size()) {
-            out.assign(buf.data(), static_cast<std::size_t>(n));
-            return true;
-        }
-        if (buf.size() > PATH_MAX) return false;
-        buf.resize(buf.size() * 2);
-    }
+void ReplaceFile(const std::string& path, const std::function<bool(std::FILE*)>& write) {
+    ReplaceOpened(OpenFileTarget(path), path, write);
 }
 
-FileId IdOfStat(const struct stat& st) {
-    return FileId{st.st_dev, st.st_ino};
-}
-
-// A short name of our own beside the target: the target's name may already
-// be as long as a name can be.
 std::string TemporaryName() {
     static std::atomic<unsigned long long> counter{0};
     static constexpr char kChars[] =
         "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     unsigned long long x = static_cast<unsigned long long>(
                                std::chrono::steady_clock::now().time_since_epoch().count()) ^
-                           (static_cast<unsigned long long>(::getpid()) << 32) ^
+                           (static_cast<unsigned long long>(ThisProcessId()) << 32) ^
                            (counter.fetch_add(1) * 0x9E3779B97F4A7C15ull);
     x ^= x >> 29;
     x *= 0xBF58476D1CE4E5B9ull;
@@ -102,128 +68,15 @@ std::string TemporaryName() {
     return name;
 }
 
-[[noreturn]] void Throw(int err, const std::string& what) {
+void Throw(int err, const std::string& what) {
     throw std::system_error(err, std::generic_category(), what);
 }
 
-}  // namespace
-
-std::optional<FileId> IdOf(const std::string& path) {
-    struct stat st {};
-    if (path.empty() || ::stat(path.c_str(), &st) != 0) return std::nullopt;
-    return IdOfStat(st);
-}
-
-TOpenedTarget::~TOpenedTarget() {
-    if (folder_ >= 0) ::close(folder_);
-}
-
-TOpenedTarget::TOpenedTarget(TOpenedTarget&& o) noexcept
-    : kind_(o.kind_),
-      realPath_(std::move(o.realPath_)),
-      folder_(std::exchange(o.folder_, -1)),
-      name_(std::move(o.name_)),
-      folderId_(o.folderId_),
-      fileId_(o.fileId_) {}
-
-TOpenedTarget& TOpenedTarget::operator=(TOpenedTarget&& o) noexcept {
-    if (this != &o) {
-        if (folder_ >= 0) ::close(folder_);
-        kind_ = o.kind_;
-        realPath_ = std::move(o.realPath_);
-        folder_ = std::exchange(o.folder_, -1);
-        name_ = std::move(o.name_);
-        folderId_ = o.folderId_;
-        fileId_ = o.fileId_;
-    }
-    return *this;
-}
-
-TOpenedTarget OpenFileTarget(const std::string& path) {
-    TOpenedTarget out;
-    if (path.empty()) return out;
-    // A relative link is read against the folder that holds it.
-    Fd base;
-    fs::path p(path);
-    for (int hop = 0; hop <= kMaxLinks; ++hop) {
-        const int at = base ? base.get() : AT_FDCWD;
-        const std::string name = p.filename().string();
-        // "x/", "x/." and "x/.." name a folder.
-        if (name.empty() || name == "." || name == "..") {
-            out.kind_ = TargetKind::Other;
-            const Fd self(::openat(at, p.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-            if (self) out.realPath_ = FdPath(self.get());
-            return out;
-        }
-        Fd folder(OpenFolder(at, p.parent_path()));
-        if (!folder) return out;
-        struct stat st {};
-        if (::fstatat(folder.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-            if (errno != ENOENT) return out;
-            out.kind_ = TargetKind::New;
-        } else if (S_ISLNK(st.st_mode)) {
-            std::string link;
-            if (!ReadLinkAt(folder.get(), name, link)) return out;
-            p = link;
-            base = p.is_absolute() ? Fd() : std::move(folder);
-            continue;
-        } else if (S_ISREG(st.st_mode)) {
-            out.kind_ = TargetKind::Regular;
-            out.fileId_ = IdOfStat(st);
-        } else {
-            out.kind_ = TargetKind::Other;
-        }
-        out.realPath_ = Join(FdPath(folder.get()), name);
-        if (out.kind_ == TargetKind::Other) return out;
-        struct stat fst {};
-        if (::fstat(folder.get(), &fst) != 0) {
-            out = TOpenedTarget();
-            return out;
-        }
-        out.folderId_ = IdOfStat(fst);
-        out.name_ = name;
-        out.folder_ = folder.release();
-        return out;
-    }
-    out.kind_ = TargetKind::Loop;
-    return out;
-}
-
-TFileTarget ResolveFileTarget(const std::string& path) {
-    const TOpenedTarget t = OpenFileTarget(path);
-    return TFileTarget{t.kind(), t.realPath()};
-}
-
-bool AnyFolderUp(int folder, const std::function<bool(int fd, const FileId& id)>& visit) {
-    Fd cur(::fcntl(folder, F_DUPFD_CLOEXEC, 0));
-    struct stat st {};
-    if (!cur || ::fstat(cur.get(), &st) != 0) return false;
-    for (int depth = 0; depth < kMaxDepth; ++depth) {
-        const FileId id = IdOfStat(st);
-        if (visit(cur.get(), id)) return true;
-        Fd up(::openat(cur.get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
-        struct stat ust {};
-        if (!up || ::fstat(up.get(), &ust) != 0) return false;
-        if (IdOfStat(ust) == id) return false;  // the root is its own parent
-        cur = std::move(up);
-        st = ust;
-    }
-    return false;
-}
-
-bool HoldsEntry(int folder, const std::string& name) {
-    struct stat st {};
-    return ::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
-}
-
-namespace {
-
-void Replace(const TOpenedTarget& target, const std::string& shown,
-             const std::function<bool(std::FILE*)>& write) {
+void CheckReplaceable(const TOpenedTarget& target, const std::string& shown) {
     switch (target.kind()) {
         case TargetKind::New:
         case TargetKind::Regular:
-            break;
+            return;
         case TargetKind::Other:
             Throw(EEXIST, shown + " is not a regular file");
         case TargetKind::NoFolder:
@@ -231,75 +84,6 @@ void Replace(const TOpenedTarget& target, const std::string& shown,
         case TargetKind::Loop:
             Throw(ELOOP, shown);
     }
-    const int dir = target.folder();
-    const char* name = target.name().c_str();
-    // What is in the name's place now, in the folder that was opened.
-    struct stat old {};
-    bool replacing = false;
-    if (::fstatat(dir, name, &old, AT_SYMLINK_NOFOLLOW) == 0) {
-        if (S_ISREG(old.st_mode))
-            replacing = true;
-        else if (!S_ISLNK(old.st_mode))
-            Throw(EEXIST, shown + " is not a regular file");
-    } else if (errno != ENOENT) {
-        Throw(errno, "cannot reach " + shown);
-    }
-
-    std::string tmp;
-    int fd = -1;
-    int err = 0;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        tmp = TemporaryName();
-        fd = ::openat(dir, tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-        err = errno;
-        if (fd < 0 && err != EEXIST) break;
-    }
-    if (fd < 0) Throw(err, "cannot create a temporary file beside " + shown);
-    if (replacing) {
-        // Root writing over another user's file gives it back to its owner;
-        // anyone else keeps their own ownership and the old permissions.
-        if (::geteuid() == 0) (void)!::fchown(fd, old.st_uid, old.st_gid);
-        ::fchmod(fd, old.st_mode & 07777);
-    }
-    std::FILE* f = ::fdopen(fd, "wb");
-    if (!f) {
-        err = errno;
-        ::close(fd);
-        ::unlinkat(dir, tmp.c_str(), 0);
-        Throw(err, "cannot write " + shown);
-    }
-    errno = 0;
-    bool ok = write(f);
-    ok = ok && std::fflush(f) == 0 && ::fsync(::fileno(f)) == 0;
-    err = errno;
-    if (std::fclose(f) != 0 && ok) {
-        ok = false;
-        err = errno;
-    }
-    if (!ok) {
-        ::unlinkat(dir, tmp.c_str(), 0);
-        Throw(err ? err : EIO, "cannot write " + shown);
-    }
-    if (::renameat(dir, tmp.c_str(), dir, name) != 0) {
-        err = errno;
-        ::unlinkat(dir, tmp.c_str(), 0);
-        Throw(err, "cannot replace " + shown);
-    }
-}
-
-}  // namespace
-
-void ReplaceFile(const TOpenedTarget& target, const std::function<bool(std::FILE*)>& write) {
-    Replace(target, target.realPath(), write);
-}
-
-void ReplaceFile(const std::string& path, const std::function<bool(std::FILE*)>& write) {
-    Replace(OpenFileTarget(path), path, write);
-}
-
-bool RemoveTargetFile(const TOpenedTarget& target) {
-    if (target.folder() < 0 || target.name().empty()) return false;
-    return ::unlinkat(target.folder(), target.name().c_str(), 0) == 0;
 }
 
 }  // namespace rendo::platform

@@ -7,10 +7,11 @@
 // is made and renamed inside that folder. Whatever happens to the path
 // afterwards (a folder swapped for a link, a rename), the write lands in the
 // folder that was opened, so what a caller checked of it is what is written.
+// On Windows the folder is held open without leave to delete it, so that it
+// cannot be renamed or removed while held, and the file is made by its path.
 #pragma once
 
-#include <sys/types.h>
-
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <optional>
@@ -26,12 +27,20 @@ enum class TargetKind {
     Loop,      // too many symbolic links
 };
 
-// A file or folder as the file system knows it, whatever its name.
+// A file or folder as the file system knows it, whatever its name: the
+// device and inode, or on Windows the volume serial number and file index.
 struct FileId {
-    dev_t dev = 0;
-    ino_t ino = 0;
+    std::uint64_t dev = 0;
+    std::uint64_t ino = 0;
     bool operator==(const FileId&) const = default;
 };
+
+// An open folder: a descriptor, or on Windows a handle.
+#ifdef _WIN32
+using FolderHandle = void*;
+#else
+using FolderHandle = int;
+#endif
 
 // The identity of what a path names (links followed); none when missing.
 std::optional<FileId> IdOf(const std::string& path);
@@ -49,8 +58,9 @@ public:
     // The absolute path with every symbolic link and "." / ".." resolved,
     // as it was when the target was opened (for texts and logs).
     const std::string& realPath() const { return realPath_; }
-    // The folder of a New or Regular target (O_PATH), else -1.
-    int folder() const { return folder_; }
+    // The folder of a New or Regular target (O_PATH), else none (-1, or a
+    // null handle on Windows).
+    FolderHandle folder() const { return folder_; }
     // The final name inside folder().
     const std::string& name() const { return name_; }
     FileId folderId() const { return folderId_; }
@@ -59,9 +69,14 @@ public:
 
 private:
     friend TOpenedTarget OpenFileTarget(const std::string& path);
+#ifdef _WIN32
+    static constexpr FolderHandle kNone = nullptr;
+#else
+    static constexpr FolderHandle kNone = -1;
+#endif
     TargetKind kind_ = TargetKind::NoFolder;
     std::string realPath_;
-    int folder_ = -1;
+    FolderHandle folder_ = kNone;
     std::string name_;
     FileId folderId_;
     std::optional<FileId> fileId_;
@@ -79,14 +94,16 @@ TFileTarget ResolveFileTarget(const std::string& path);
 
 // Calls visit with the folder and then each folder above it up to the root,
 // each as an open descriptor, until visit returns true; gives whether it did.
-bool AnyFolderUp(int folder, const std::function<bool(int fd, const FileId& id)>& visit);
+bool AnyFolderUp(FolderHandle folder,
+                 const std::function<bool(FolderHandle at, const FileId& id)>& visit);
 
 // Whether the folder holds an entry of that name (of any kind).
-bool HoldsEntry(int folder, const std::string& name);
+bool HoldsEntry(FolderHandle folder, const std::string& name);
 
 // Writes the file through a temporary file in the target's folder, synced
 // and renamed over it. An existing file keeps its permission bits (and its
-// owner when we may set it). write returns false on a failed write.
+// owner when we may set it; on Windows its attributes and security) and is
+// left as it was when anything fails. write returns false on a failed write.
 // Throws std::system_error; the old file is then left as it was.
 void ReplaceFile(const TOpenedTarget& target, const std::function<bool(std::FILE*)>& write);
 // The same for a path, opened here.

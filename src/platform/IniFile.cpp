@@ -2,12 +2,12 @@
 
 #include <SimpleIni.h>
 
-#include <sys/stat.h>
-
 #include <cstdio>
+#include <filesystem>
 
 #include "platform/FileRead.h"
 #include "platform/FileTarget.h"
+#include "platform/FsPath.h"
 
 namespace rendo {
 namespace {
@@ -61,8 +61,10 @@ bool IniFile::Load() {
             return true;
         case platform::FileRead::Unreadable: {
             // Something else in the file's place, or a file that would not read.
-            struct stat st {};
-            const bool other = ::stat(path_.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
+            std::error_code ec;
+            const auto st = std::filesystem::status(platform::FsPath(path_), ec);
+            const bool other =
+                !ec && std::filesystem::exists(st) && !std::filesystem::is_regular_file(st);
             loadError_ = std::make_error_code(other ? std::errc::file_exists : std::errc::io_error);
             return false;
         }
@@ -84,6 +86,11 @@ bool IniFile::Save() {
         saveErrorText_ = "cannot serialise " + path_;
         return false;
     }
+#ifdef _WIN32
+    // The writer ends lines with "\r\n" on Windows; the file's own ending
+    // is put back below, as elsewhere.
+    std::erase(out, '\r');
+#endif
     // A first key that starts with the bytes of a UTF-8 signature would be
     // read back without them.
     if (out.starts_with("\xEF\xBB\xBF")) out.insert(out.begin(), '\n');

@@ -2,10 +2,11 @@
 // and this program each hold one for as long as they run, so that none of
 // them starts while another is open.
 //
-// On POSIX systems a mutex is a lock on the file "<name>.lock" in the
-// runtime folder. The lock dies with the process that holds it, so a crash
-// never leaves a mutex behind; the file itself stays (removing it would let
-// two processes lock two different files of the same name).
+// On Windows a mutex is the system's named mutex of the session. On POSIX
+// systems it is a lock on the file "<name>.lock" in the runtime folder. The
+// lock dies with the process that holds it, so a crash never leaves a mutex
+// behind; the file itself stays (removing it would let two processes lock
+// two different files of the same name).
 #pragma once
 
 #include <memory>
@@ -29,5 +30,8 @@ bool NamedMutexExists(std::string_view name);
 // already held or cannot be taken. Throws std::invalid_argument for a name
 // that is not a plain file name.
 std::unique_ptr<NamedMutex> CreateNamedMutex(std::string_view name);
+
+// Throws std::invalid_argument unless name is a plain file name.
+void CheckMutexName(std::string_view name);
 
 }  // namespace rendo::platform

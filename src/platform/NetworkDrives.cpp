@@ -3,11 +3,16 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "platform/FileRead.h"
-
 namespace rendo::platform {
 
 namespace {
+
+// As in PATH: a drive letter holds a colon on Windows.
+#ifdef _WIN32
+constexpr char kListSeparator = ';';
+#else
+constexpr char kListSeparator = ':';
+#endif
 
 // mountinfo escapes blanks, tabs, newlines and backslashes as "\ooo".
 std::string Unescape(std::string_view field) {
@@ -51,18 +56,12 @@ std::vector<std::string> ParseNetworkMounts(std::string_view mountinfo) {
     return points;
 }
 
-std::vector<std::string> NetworkMountPoints() {
-    std::string text;
-    if (ReadWholeFile("/proc/self/mountinfo", text) != FileRead::Read) return {};
-    return ParseNetworkMounts(text);
-}
-
 std::vector<std::string> ConfiguredSharedDrives() {
     std::vector<std::string> folders;
     const char* value = std::getenv("ORVANE_SHARED_DRIVES");
     if (!value) return folders;
     std::istringstream parts{std::string(value)};
-    for (std::string part; std::getline(parts, part, ':');)
+    for (std::string part; std::getline(parts, part, kListSeparator);)
         if (!part.empty()) folders.push_back(part);
     return folders;
 }

@@ -16,12 +16,13 @@ bool IsNetworkFsType(std::string_view fsType);
 // of /proc/self/mountinfo), octal escapes such as "\040" decoded.
 std::vector<std::string> ParseNetworkMounts(std::string_view mountinfo);
 
-// The network mount points of this process's mount namespace.
+// The network mount points of this process's mount namespace; on Windows
+// the roots of the network drives ("X:\\").
 std::vector<std::string> NetworkMountPoints();
 
 // Folders that count as network drives although nothing is mounted there:
-// $ORVANE_SHARED_DRIVES, separated by ":" (tests, and offices that reach the
-// share another way).
+// $ORVANE_SHARED_DRIVES, separated by ":" (";" on Windows) (tests, and
+// offices that reach the share another way).
 std::vector<std::string> ConfiguredSharedDrives();
 
 }  // namespace rendo::platform

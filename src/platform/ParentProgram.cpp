@@ -1,19 +1,9 @@
 #include "platform/ParentProgram.h"
 
-#include <iostream>
+#include <ostream>
 #include <string>
 
 namespace rendo::platform {
-
-void DisableParentWindow(ParentWindow) {}
-
-void EnableParentWindow(ParentWindow) {}
-
-void BringParentToFront(ParentWindow) {}
-
-void NotifyParent(ParentWindow, int message, int linkKind, int exitCode) {
-    NotifyParent(std::cout, message, linkKind, exitCode);
-}
 
 void NotifyParent(std::ostream& out, int message, int linkKind, int exitCode) {
     // One write of the whole line, so that it cannot interleave with other

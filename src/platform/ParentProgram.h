@@ -21,8 +21,9 @@ void EnableParentWindow(ParentWindow parent);
 void BringParentToFront(ParentWindow parent);
 
 // Tells the parent the outcome: exitCode 0 created, 1 cancelled, 2 failed.
-// On Linux writes "RESULT <message> <linkKind> <exitCode>" and a new line,
-// flushed at once.
+// On Windows posts message to the parent's window, with linkKind as its
+// WPARAM and exitCode as its LPARAM. On Linux writes "RESULT <message> <linkKind> <exitCode>" and a
+// new line, flushed at once.
 void NotifyParent(ParentWindow parent, int message, int linkKind, int exitCode);
 // The same line written to a given stream.
 void NotifyParent(std::ostream& out, int message, int linkKind, int exitCode);

@@ -13,6 +13,8 @@ struct ProcessStamp {
 };
 
 ProcessStamp ThisProcess();
+// Only the id, without reading when the process started.
+long ThisProcessId();
 
 // Whether the process of stamp runs on this computer. A process that runs
 // but cannot be told apart from the stamped one counts as running.

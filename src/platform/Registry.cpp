@@ -1,11 +1,9 @@
 #include "platform/Registry.h"
 
-#include <cstdlib>
 #include <sstream>
 
 #include "platform/FileRead.h"
-#include "platform/Path.h"
-#include "platform/SpecialFolders.h"
+#include "platform/RegistrySystem.h"
 #include "text/Sjis.h"
 
 namespace rendo::platform {
@@ -25,11 +23,6 @@ std::string_view StripLeadingDelims(std::string_view s) {
 
 }  // namespace
 
-std::string RegistryFilePath() {
-    if (const char* v = std::getenv("ORVANE_REGISTRY"); v && *v) return v;
-    return JoinPath(CommonAppDataFolder(), "registry.ini");
-}
-
 std::string FoldKeyName(std::string_view name) {
     std::string out(name);
     for (std::size_t i = 0; i < out.size();) {
@@ -39,10 +32,6 @@ std::string FoldKeyName(std::string_view name) {
         i += len;
     }
     return out;
-}
-
-TRegistry::TRegistry() {
-    Load(RegistryFilePath());
 }
 
 TRegistry::TRegistry(const std::string& iniPath) {
@@ -77,6 +66,9 @@ void TRegistry::Load(const std::string& iniPath) {
 }
 
 bool TRegistry::KeyExists(std::string_view key) const {
+#ifdef _WIN32
+    if (system_) return SystemKeyExists(StripLeadingDelims(key));
+#endif
     std::string k = FoldKeyName(StripLeadingDelims(key));
     if (k.empty()) return true;
     for (const auto& s : sections_) {
@@ -89,6 +81,9 @@ bool TRegistry::KeyExists(std::string_view key) const {
 }
 
 std::vector<std::string> TRegistry::SubKeyNames(std::string_view key) const {
+#ifdef _WIN32
+    if (system_) return SystemSubKeyNames(StripLeadingDelims(key));
+#endif
     std::string k = FoldKeyName(StripLeadingDelims(key));
     std::size_t prefix = k.empty() ? 0 : k.size() + 1;
     std::vector<std::string> names;
@@ -112,6 +107,9 @@ std::vector<std::string> TRegistry::SubKeyNames(std::string_view key) const {
 
 std::optional<std::string> TRegistry::ReadString(std::string_view key,
                                                  std::string_view name) const {
+#ifdef _WIN32
+    if (system_) return SystemReadString(StripLeadingDelims(key), name);
+#endif
     std::string k = FoldKeyName(StripLeadingDelims(key));
     std::string n = FoldKeyName(name);
     for (auto it = values_.rbegin(); it != values_.rend(); ++it)

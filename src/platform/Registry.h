@@ -1,4 +1,6 @@
-// Read-only stand-in for the local-machine registry, kept in an INI file.
+// The local-machine registry, read only. On Windows it is the system's own
+// (unless $ORVANE_REGISTRY names a stand-in); elsewhere a stand-in kept in
+// an INI file.
 //
 // Each section names one key path below the root, without a leading "\":
 //   [SOFTWARE\NORVEL\VADADOROZOR08]
@@ -16,7 +18,8 @@
 
 namespace rendo::platform {
 
-// $ORVANE_REGISTRY, else "registry.ini" in the common application-data folder.
+// $ORVANE_REGISTRY, else "registry.ini" in the common application-data
+// folder; on Windows $ORVANE_REGISTRY, else empty (the system's registry).
 std::string RegistryFilePath();
 
 // The case-folded form of a key or value name: ASCII letters lowered, the
@@ -27,6 +30,7 @@ class TRegistry {
 public:
     // Reads RegistryFilePath(). A missing file is an empty registry.
     TRegistry();
+    // Reads the stand-in at iniPath.
     explicit TRegistry(const std::string& iniPath);
 
     // A key exists when its section exists or some section lies below it.
@@ -51,6 +55,7 @@ private:
 
     std::vector<Section> sections_;  // in file order, repeats included
     std::vector<Value> values_;      // in file order
+    bool system_ = false;            // Windows: the system's registry itself
 };
 
 }  // namespace rendo::platform

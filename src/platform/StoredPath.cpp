@@ -4,21 +4,8 @@
 
 namespace rendo {
 
-#ifdef _WIN32
-
-std::string NativeFileName(std::string_view stored) {
-    return std::string(stored);
-}
-
-std::string StoredPath(std::string_view native) {
-    return std::string(native);
-}
-
-std::string PathText(std::string_view native) {
-    return SjisToUtf8(native);
-}
-
-#else
+// The file system's names are UTF-8 in memory on every system (Windows'
+// UTF-16 names are converted at each call).
 
 std::string NativeFileName(std::string_view stored) {
     return SjisToUtf8(stored);
@@ -31,7 +18,5 @@ std::string StoredPath(std::string_view native) {
 std::string PathText(std::string_view native) {
     return std::string(native);
 }
-
-#endif
 
 }  // namespace rendo

@@ -3,7 +3,7 @@
 // folder, the server's file procedures' arguments) as Shift_JIS, like all its
 // texts. In memory a path is always the file system's name: a statement
 // binds StoredPath(path) and reads NativeFileName(column), and nothing else
-// converts a path. On Windows the two forms are the same bytes.
+// converts a path. In memory a path is UTF-8 on every system.
 #pragma once
 
 #include <string>

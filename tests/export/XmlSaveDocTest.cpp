@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 
 #include <cstdio>
 #include <filesystem>
@@ -132,7 +134,9 @@ TEST(XmlSaveDocTest, SaveReplacesAnExistingFileWhole) {
 }
 
 // A write that fails half-way (here: the file-size limit) must leave the old
-// file as it was and no temporary file behind.
+// file as it was and no temporary file behind. (A file-size limit makes the
+// write fail; Windows has none, and its replace step is tested in platform.)
+#ifndef _WIN32
 TEST(XmlSaveDocTest, FailedWriteLeavesExistingFileUntouched) {
     test::TempDir dir;
     const fs::path file = dir / "link.xml";
@@ -156,6 +160,7 @@ TEST(XmlSaveDocTest, FailedWriteLeavesExistingFileUntouched) {
     EXPECT_EQ(test::ReadFileBytes(file), old);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
 }
+#endif
 
 TEST(XmlSaveDocTest, SaveIntoMissingFolderThrows) {
     test::TempDir dir;

@@ -48,9 +48,14 @@ TEST(NetworkDrivesTest, LinesAreReadInOrder) {
     EXPECT_EQ(ParseNetworkMounts(text), (std::vector<std::string>{"/mnt/b", "/mnt/a"}));
 }
 
+// Colons, or semicolons on Windows (where a drive letter holds a colon).
 TEST(NetworkDrivesTest, ConfiguredFoldersAreSplitOnColons) {
     {
+#ifdef _WIN32
+        test::ScopedEnv env("ORVANE_SHARED_DRIVES", "/srv/a;;/srv/b;");
+#else
         test::ScopedEnv env("ORVANE_SHARED_DRIVES", "/srv/a::/srv/b:");
+#endif
         EXPECT_EQ(ConfiguredSharedDrives(), (std::vector<std::string>{"/srv/a", "/srv/b"}));
     }
     test::ScopedEnv none("ORVANE_SHARED_DRIVES", std::nullopt);

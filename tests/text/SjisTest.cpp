@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
-#include <iconv.h>
 
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "text/Sjis.h"
@@ -177,26 +179,88 @@ TEST(SjisTest, Jis0208TellsWhatTheDatabaseCharsetKeeps) {
     for (const auto& c : cases) EXPECT_EQ(IsSjis0208(c.sjis), c.ok) << SjisToUtf8(c.sjis);
 }
 
-TEST(SjisTest, Jis0208AgreesWithThePlainShiftJisTable) {
-    // The system's own Shift_JIS table knows exactly the JIS X 0208 characters.
-    iconv_t cd = iconv_open("UTF-8", "SHIFT_JIS");
-    if (cd == reinterpret_cast<iconv_t>(-1)) GTEST_SKIP() << "no SHIFT_JIS converter";
+// Windows converts with its code page 932, POSIX systems with iconv's CP932;
+// both must read and write the same bytes. Compared over every single byte,
+// every lead and trail pair and every code point of the BMP (Wine 8 against
+// glibc), they parted only where Windows maps what iconv refuses: the single
+// bytes 0x80 (U+0080), 0xA0 and 0xFD-0xFF (U+F8F0-U+F8F3, which Windows
+// writes and real Windows also reads). The Windows converter refuses them
+// as iconv does: none is a character of the books' SJIS_0208. The extra
+// JIS X 0208 spellings (WAVE DASH and its kin) come from iconv's SHIFT_JIS
+// there and from a table of the same bytes on Windows.
+TEST(SjisTest, WhereTheTwoSystemsTablesPartBothRefuse) {
+    struct Case {
+        std::string sjis;
+        std::string utf8;
+    };
+    const Case decoded[] = {
+        {"\x80", "\uFFFD"},
+        {"\xA0", "\uFFFD"},
+        {"\xFD\xFE\xFF", "\uFFFD\uFFFD\uFFFD"},
+        {"\xA1\x80", "\uFF61\uFFFD"},
+        {"\xF0\x40\xF9\xFC", "\uE000\uE757"},  // user-defined area: private use
+        {"\x81\x5C\x81\x91", "\u2015\uFFE0"},  // CP932's own code points
+        {"\x5C\x7E", "\\~"},                   // the single bytes stay ASCII
+    };
+    for (const auto& c : decoded) EXPECT_EQ(SjisToUtf8(c.sjis), c.utf8) << c.utf8;
+    const Case encoded[] = {
+        {"?", "\u0080"},
+        {"????", "\uF8F0\uF8F1\uF8F2\uF8F3"},
+        {"\x5C\x7E", "\u00A5\u203E"},  // JIS X 0201's yen sign and overline
+        {"\x81\x5C\x81\x5C", "\u2014\u2015"},
+        {"\x81\x60\x81\x60", "\u301C\uFF5E"},
+        {"\x81\xE6\x81\xE0\x81\xCA", "\u2235\u2252\uFFE2"},  // row 2, not NEC row 13
+        {"\xFA\x40\xFA\x5C", "\u2170\u7E8A"},                // IBM, not NEC-selected IBM
+        {"\xF0\x40", "\uE000"},
+        {"?", "\uE758"},  // past the user-defined area
+    };
+    for (const auto& c : encoded) EXPECT_EQ(Utf8ToSjis(c.utf8), c.sjis) << c.utf8;
+}
+
+// The whole table in both directions, as one fingerprint: any character the
+// two systems convert differently changes it. To find which, write the table
+// of each system (RENDO_SJIS_TABLE=<file>) and compare the two files.
+TEST(SjisTest, TheWholeTableIsTheSameOnEverySystem) {
+    std::string table;
+    auto hex = [](std::string_view bytes) {
+        static constexpr char kDigits[] = "0123456789ABCDEF";
+        std::string out;
+        for (unsigned char c : bytes) {
+            out += kDigits[c >> 4];
+            out += kDigits[c & 15];
+        }
+        return out;
+    };
+    for (int b = 0x80; b <= 0xFF; ++b)
+        table += "D " + hex(std::string(1, static_cast<char>(b))) + ' ' +
+                 hex(SjisToUtf8(std::string(1, static_cast<char>(b)))) + '\n';
     for (int lead = 0x81; lead <= 0xFC; ++lead) {
-        if (!IsSjisLead(static_cast<unsigned char>(lead))) continue;
         for (int trail = 0x40; trail <= 0xFC; ++trail) {
-            if (!IsSjisTrail(static_cast<unsigned char>(trail))) continue;
-            char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
-            char out[8];
-            char* ip = in;
-            char* op = out;
-            std::size_t il = 2;
-            std::size_t ol = sizeof out;
-            iconv(cd, nullptr, nullptr, nullptr, nullptr);
-            bool known = iconv(cd, &ip, &il, &op, &ol) != static_cast<std::size_t>(-1);
-            EXPECT_EQ(IsSjis0208(std::string_view(in, 2)), known) << std::hex << lead << trail;
+            const std::string pair{static_cast<char>(lead), static_cast<char>(trail)};
+            table += "D " + hex(pair) + ' ' + hex(SjisToUtf8(pair)) + '\n';
         }
     }
-    iconv_close(cd);
+    for (char32_t c = 0x80; c < 0x10000; ++c) {
+        if (c >= 0xD800 && c < 0xE000) continue;
+        std::string utf8;
+        if (c < 0x800) {
+            utf8 = {static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))};
+        } else {
+            utf8 = {static_cast<char>(0xE0 | (c >> 12)),
+                    static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
+                    static_cast<char>(0x80 | (c & 0x3F))};
+        }
+        table += "E " + hex(utf8) + ' ' + hex(Utf8ToSjis(utf8)) + '\n';
+    }
+    if (const char* file = std::getenv("RENDO_SJIS_TABLE")) {
+        std::FILE* out = std::fopen(file, "wb");
+        ASSERT_NE(out, nullptr) << file;
+        std::fwrite(table.data(), 1, table.size(), out);
+        std::fclose(out);
+    }
+    std::uint64_t fnv = 0xCBF29CE484222325ull;
+    for (unsigned char c : table) fnv = (fnv ^ c) * 0x100000001B3ull;
+    EXPECT_EQ(fnv, 0x4BBBB0BD3A93FE18ull);
 }
 
 }  // namespace

@@ -33,8 +33,12 @@ std::uint64_t StartTicks(long pid) {
 
 }  // namespace
 
+long ThisProcessId() {
+    return static_cast<long>(::getpid());
+}
+
 ProcessStamp ThisProcess() {
-    const long pid = static_cast<long>(::getpid());
+    const long pid = ThisProcessId();
     return {pid, StartTicks(pid)};
 }
 

@@ -1,0 +1,9 @@
+#include "platform/ProgramArguments.h"
+
+namespace rendo::platform {
+
+std::vector<std::string> ProgramArguments(int argc, char** argv) {
+    return std::vector<std::string>(argv + 1, argv + argc);
+}
+
+}  // namespace rendo::platform
