@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "db/FbAttachment.h"
+#include "support/FbExec.h"
 #include "support/TestSupport.h"
 
 namespace rendo::test {
@@ -68,8 +69,6 @@ protected:
     }
     // Creates the test's database and leaves db attached to it.
     void CreateDatabase(FbAttachment& db) const;
-    // Runs each statement in its own read-committed transaction.
-    static void Exec(FbAttachment& db, const std::vector<std::string>& statements);
 
     FbTempDir dir_;
     std::filesystem::path file_;
