@@ -476,10 +476,10 @@ TEST_P(DataInfoServerModeTest, AUseThatCannotBeCheckedRefusesTheDataSet) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Embedded, DataInfoServerModeTest, ::testing::Values(FbPath::Embedded),
-                         [](const auto& info) { return FbPathName(info.param); });
+                         FbInstanceName);
 
 INSTANTIATE_TEST_SUITE_P(Embedded, DataInfoDbTest, ::testing::Values(FbPath::Embedded),
-                         [](const auto& info) { return FbPathName(info.param); });
+                         FbInstanceName);
 
 }  // namespace
 }  // namespace rendo::test

@@ -224,7 +224,7 @@ TEST_P(DataModuleUseCheckTest, AUseTheEngineWillNotTellIsNoAnswer) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Embedded, DataModuleUseCheckTest, ::testing::Values(FbPath::Embedded),
-                         [](const auto& info) { return FbPathName(info.param); });
+                         FbInstanceName);
 
 TEST_P(DataModuleOpenTest, ValidationPassesAnIntactCopyAndFailsAnOverwrittenOne) {
     ExecUser({"CREATE TABLE BIG (REC INTEGER NOT NULL, MEMO VARCHAR(200))",

@@ -22,6 +22,10 @@ std::string FbPathName(FbPath path);
 inline void PrintTo(FbPath path, std::ostream* os) {
     *os << FbPathName(path);
 }
+// Names a test instance after its path.
+inline std::string FbInstanceName(const ::testing::TestParamInfo<FbPath>& instance) {
+    return FbPathName(instance.param);
+}
 
 // RENDO_FB_HOST, default 127.0.0.1.
 std::string FbServerHost();
@@ -79,7 +83,7 @@ protected:
     INSTANTIATE_TEST_SUITE_P(                                                              \
         Paths, suite,                                                                      \
         ::testing::Values(::rendo::test::FbPath::Embedded, ::rendo::test::FbPath::Server), \
-        [](const auto& info) { return ::rendo::test::FbPathName(info.param); })
+        ::rendo::test::FbInstanceName)
 
 }  // namespace rendo::test
 

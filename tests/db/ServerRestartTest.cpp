@@ -60,7 +60,7 @@ TEST_P(ServerRestartTest, ReconnectsAfterTheServerComesBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, ServerRestartTest, ::testing::Values(FbPath::Server),
-                         [](const auto& info) { return FbPathName(info.param); });
+                         FbInstanceName);
 
 }  // namespace
 }  // namespace rendo::test
