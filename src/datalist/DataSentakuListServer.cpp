@@ -26,7 +26,7 @@ constexpr const char* kServerValues =
     "ENTTEXT,SHOUGOU,PASNAME,DATATYPE,CODETYPE,NENDO,KISHU,KIMATU,DATALOCK,TANTOU,VER_MAJOR,"
     "VER_MINOR1,VER_MINOR2,VER_TEXT,UPDATE_LOCK,GASSAN,DATACODE,DATA_STATUS,YOBI1,YOBI2,YOBI3";
 
-std::string Params(std::string cols) {
+std::string Params(const std::string& cols) {
     std::string out = ":" + cols;
     for (std::size_t i = 0; (i = out.find(',', i)) != std::string::npos; i += 2)
         out.replace(i, 1, ",:");

@@ -1,5 +1,6 @@
 #include <cstdint>
 
+#include "datalist/DataListUpdate.h"
 #include "datalist/DataSentakuListCtl.h"
 #include "datalist/DataSentakuListInternal.h"
 #include "env/ProductInfo.h"
@@ -221,17 +222,8 @@ void TDataSentakuListCtl::SetFromDataInfo(const TDataInfomationRec& info, TDataL
     rec.DATACODE = info.code;
     rec.ENTTEXT = info.dataListName;
     rec.SHOUGOU = info.tradeName;
-    rec.NENDO = info.fiscalYear;
-    rec.DATATYPE = info.dataKind;
-    rec.CODETYPE = info.codeKind;
-    rec.TANTOU = info.personInCharge;
-    rec.VER_MAJOR = info.versionMajor;
-    rec.VER_MINOR1 = info.versionMinor1;
-    rec.VER_MINOR2 = info.versionMinor2;
-    rec.VER_TEXT = info.versionName;
+    TakeSummaryFacts(rec, info);
     rec.UPDATE_LOCK = info.updateLock;
-    rec.KISHU = SlashTextDay(info.yearStart);
-    rec.KIMATU = SlashTextDay(info.yearEnd);
     rec.PeriodText = PeriodTextOf(rec.KISHU, rec.KIMATU);
     rec.DATALOCK = 0;
     if (info.status == kDataStatusLocked && info.operatorCode != 0)

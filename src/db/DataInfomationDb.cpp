@@ -28,6 +28,20 @@ std::uint8_t ReadRegByte(const char* key) {
     return static_cast<std::uint8_t>(GetAccReg(kBasicGroup, key, kRegInteger, "0").integer);
 }
 
+// The summary columns ACCDEF1 and the data list share; the data set's code
+// is in codeColumn.
+void ReadSummary(const FbStatement& q, const char* codeColumn, TDataInfomationRec& r) {
+    r.dataListName = q.getText("ENTTEXT");
+    r.code = q.getText(codeColumn);
+    r.dataKind = DataKindOf(q.getInt32("DATATYPE"));
+    r.codeKind = q.getInt32("CODETYPE");
+    r.tradeName = q.getText("SHOUGOU");
+    r.fiscalYear = q.getInt32("NENDO");
+    r.yearStart = SlashDate(q.getDate("KISHU"));
+    r.yearEnd = SlashDate(q.getDate("KIMATU"));
+    r.personInCharge = q.getInt32("TANTOU");
+}
+
 // Closes the user database again when the caller opened it for the call.
 void CloseOwned(bool owned) {
     if (!owned) return;
@@ -48,16 +62,8 @@ void Fill(TDataInfomation& self, TDataInfomationRec& r) {
                       "KIMATU,SITEN,BUMON,DATALOCK FROM ACCDEF1 WHERE REC=1");
         q.Execute();
         if (q.Fetch()) {
-            r.dataListName = q.getText("ENTTEXT");
-            r.code = q.getText("SCODE1");
-            r.dataKind = DataKindOf(q.getInt32("DATATYPE"));
-            r.codeKind = q.getInt32("CODETYPE");
-            r.tradeName = q.getText("SHOUGOU");
+            ReadSummary(q, "SCODE1", r);
             r.kana = q.getText("SKANA");
-            r.fiscalYear = q.getInt32("NENDO");
-            r.yearStart = SlashDate(q.getDate("KISHU"));
-            r.yearEnd = SlashDate(q.getDate("KIMATU"));
-            r.personInCharge = q.getInt32("TANTOU");
             r.branchUse = q.getInt32("SITEN");
             r.departmentUse = q.getInt32("BUMON");
             r.updateLock = q.getInt32("DATALOCK");
@@ -187,15 +193,7 @@ bool TDataInfomation::ReadServerInfo(const std::string& host, const std::string&
             r.status = kDataStatusLocked;
             r.operatorCode = q.getInt32("OPCODE") + env.groupId * 10000;
             r.operatorName = q.getText("OPNAME");
-            r.dataListName = q.getText("ENTTEXT");
-            r.code = q.getText("DATACODE");
-            r.dataKind = DataKindOf(q.getInt32("DATATYPE"));
-            r.codeKind = q.getInt32("CODETYPE");
-            r.tradeName = q.getText("SHOUGOU");
-            r.fiscalYear = q.getInt32("NENDO");
-            r.yearStart = SlashDate(q.getDate("KISHU"));
-            r.yearEnd = SlashDate(q.getDate("KIMATU"));
-            r.personInCharge = q.getInt32("TANTOU");
+            ReadSummary(q, "DATACODE", r);
             r.updateLock = q.getInt32("UPDATE_LOCK");
             r.versionName = q.getText("VER_TEXT");
         }

@@ -1,7 +1,7 @@
 #include "db/FbErrorTexts.h"
 
 #include <algorithm>
-#include <array>
+#include <iterator>
 
 namespace rendo {
 namespace {
@@ -12,9 +12,10 @@ struct FbErrorText {
     const char* text;
 };
 
-// Sorted by code.
+// Sorted by code. An array, not a deduced std::array: clang cannot deduce
+// from this many elements.
 // clang-format off
-constexpr std::array kFbErrorTexts = {
+constexpr FbErrorText kFbErrorTexts[] = {
     FbErrorText{335544321, 0, "（算術例外、数値のオーバーフロー、または文字列の切り捨てが発生しました）"},
     FbErrorText{335544322, 0, "（データベースキーが無効です）"},
     FbErrorText{335544323, 0, "（指定のファイルは有効なデータベースではありません）"},
@@ -390,13 +391,13 @@ constexpr std::array kFbErrorTexts = {
 static_assert(std::ranges::adjacent_find(kFbErrorTexts,
                                          [](const FbErrorText& a, const FbErrorText& b) {
                                              return a.code >= b.code;
-                                         }) == kFbErrorTexts.end());
+                                         }) == std::ranges::end(kFbErrorTexts));
 
 }  // namespace
 
 std::string DescribeFbError(int engineCode, int sqlCode) {
     const auto it = std::ranges::lower_bound(kFbErrorTexts, engineCode, {}, &FbErrorText::code);
-    if (it == kFbErrorTexts.end() || it->code != engineCode) return " ";
+    if (it == std::ranges::end(kFbErrorTexts) || it->code != engineCode) return " ";
     if (it->sqlCode != 0 && it->sqlCode != sqlCode) return " ";
     return it->text;
 }

@@ -223,6 +223,8 @@ struct FbStatement::Impl {
                         break;
                     case Param::Kind::Text:
                         Store<std::uint16_t>(data, static_cast<std::uint16_t>(p.text.size()));
+                        // A VARCHAR is its length and its bytes, with no terminator.
+                        // NOLINTNEXTLINE(bugprone-not-null-terminated-result)
                         std::memcpy(data + sizeof(std::uint16_t), p.text.data(), p.text.size());
                         break;
                     case Param::Kind::Int32:

@@ -51,7 +51,7 @@ constexpr unsigned char kEscText = 1, kEscAttr = 2;
 constexpr std::array<unsigned char, 256> kEscapes = [] {
     std::array<unsigned char, 256> t{};
     for (int c = 0; c < 0x20; ++c) t[c] = kEscText | kEscAttr;
-    for (int c : {'\t', '\n', '\r'}) t[c] = kEscAttr;
+    for (unsigned char c : {'\t', '\n', '\r'}) t[c] = kEscAttr;
     t['&'] = t['<'] = kEscText | kEscAttr;
     t['>'] = kEscText;
     t['"'] = kEscAttr;

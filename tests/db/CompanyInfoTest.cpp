@@ -197,7 +197,7 @@ TEST_P(CompanyInfoTest, OptionalColumnsOfOlderData) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Books, CompanyInfoTest, ::testing::Values(test::FbPath::Embedded),
-                         [](const auto& info) { return test::FbPathName(info.param); });
+                         test::FbInstanceName);
 
 TEST(CompanyKindNames, Names) {
     struct Case {

@@ -146,8 +146,8 @@ TEST_P(FbLostConnectionEndingTest, AnAttachmentEndsItsTransactionsAndStatementsO
 
 INSTANTIATE_TEST_SUITE_P(Endings, FbLostConnectionEndingTest,
                          ::testing::Values(Ending::Explicit, Ending::Destructor),
-                         [](const auto& info) {
-                             return info.param == Ending::Explicit ? "Explicit" : "Destructor";
+                         [](const auto& instance) {
+                             return instance.param == Ending::Explicit ? "Explicit" : "Destructor";
                          });
 
 // A port that takes connections into its queue and never answers them.

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "db/FbAttachment.h"
+#include "support/FbExec.h"
 #include "support/TestSupport.h"
 
 namespace rendo::test {
@@ -20,6 +21,10 @@ enum class FbPath { Embedded, Server };
 std::string FbPathName(FbPath path);
 inline void PrintTo(FbPath path, std::ostream* os) {
     *os << FbPathName(path);
+}
+// Names a test instance after its path.
+inline std::string FbInstanceName(const ::testing::TestParamInfo<FbPath>& instance) {
+    return FbPathName(instance.param);
 }
 
 // RENDO_FB_HOST, default 127.0.0.1.
@@ -68,8 +73,6 @@ protected:
     }
     // Creates the test's database and leaves db attached to it.
     void CreateDatabase(FbAttachment& db) const;
-    // Runs each statement in its own read-committed transaction.
-    static void Exec(FbAttachment& db, const std::vector<std::string>& statements);
 
     FbTempDir dir_;
     std::filesystem::path file_;
@@ -80,18 +83,16 @@ protected:
     INSTANTIATE_TEST_SUITE_P(                                                              \
         Paths, suite,                                                                      \
         ::testing::Values(::rendo::test::FbPath::Embedded, ::rendo::test::FbPath::Server), \
-        [](const auto& info) { return ::rendo::test::FbPathName(info.param); })
+        ::rendo::test::FbInstanceName)
 
 }  // namespace rendo::test
 
 // Skips a test through the server when it is down, except in CI, where the
 // server is part of the run and its absence is a failure.
-#define RENDO_REQUIRE_FB_SERVER()                                                           \
-    do {                                                                                    \
-        std::string problem_ = ::rendo::test::FbServerProblem();                            \
-        if (!problem_.empty()) {                                                            \
-            const char* ci_ = std::getenv("CI");                                            \
-            if (ci_ && std::string(ci_) == "true") FAIL() << problem_;                      \
-            GTEST_SKIP() << problem_ << " (start it with: bash scripts/fbserver.sh start)"; \
-        }                                                                                   \
+#define RENDO_REQUIRE_FB_SERVER()                                                         \
+    do {                                                                                  \
+        std::string problem_ = ::rendo::test::FbServerProblem();                          \
+        if (!problem_.empty())                                                            \
+            RENDO_SKIP_OR_FAIL_IN_CI(problem_,                                            \
+                                     " (start it with: bash scripts/fbserver.sh start)"); \
     } while (0)

@@ -17,11 +17,7 @@ namespace {
 class ServerRestartTest : public DataModuleDbTest {
 protected:
     void SetUp() override {
-        if (geteuid() != 0) {
-            const char* ci = std::getenv("CI");
-            if (ci && std::string(ci) == "true") FAIL() << "stopping the server needs root";
-            GTEST_SKIP() << "stopping the server needs root";
-        }
+        if (geteuid() != 0) RENDO_SKIP_OR_FAIL_IN_CI("stopping the server needs root", "");
         DataModuleDbTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         ASSERT_TRUE(DM().fnAccDefConnected("", true));
@@ -64,7 +60,7 @@ TEST_P(ServerRestartTest, ReconnectsAfterTheServerComesBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, ServerRestartTest, ::testing::Values(FbPath::Server),
-                         [](const auto& info) { return FbPathName(info.param); });
+                         FbInstanceName);
 
 }  // namespace
 }  // namespace rendo::test
