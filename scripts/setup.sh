@@ -15,7 +15,7 @@ PKGS=(firebird3.0-server firebird3.0-utils firebird-dev qt6-base-dev libsimplein
       libxml2-utils xvfb xdotool poppler-utils
       qt6-translations-l10n libqt6svg6
       lintian desktop-file-utils appstream scdoc man-db dpkg-dev file librsvg2-bin
-      openbox x11-utils locales)
+      openbox x11-utils locales clang-format clang-tidy)
 
 missing=()
 for p in "${PKGS[@]}"; do

@@ -3,7 +3,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-bash scripts/build.sh "$@"
+bash scripts/format-check.sh
+# Warnings in the program's own code fail the build here.
+bash scripts/build.sh -DRENDO_WERROR=ON "$@"
 # The database tests also go through a real server; stop it however the run ends.
 trap 'bash scripts/fbserver.sh stop' EXIT
 bash scripts/fbserver.sh start

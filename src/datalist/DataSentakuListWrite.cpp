@@ -1,5 +1,6 @@
 #include <cstdint>
 
+#include "datalist/DataListUpdate.h"
 #include "datalist/DataSentakuListCtl.h"
 #include "datalist/DataSentakuListInternal.h"
 #include "env/ProductInfo.h"
@@ -220,17 +221,8 @@ void TDataSentakuListCtl::SetFromDataInfo(const TDataInfomationRec& info, TDataL
     rec.DATACODE = info.code;
     rec.ENTTEXT = info.dataListName;
     rec.SHOUGOU = info.shougou;
-    rec.NENDO = info.nendo;
-    rec.DATATYPE = info.dataKbn;
-    rec.CODETYPE = info.codeKbn;
-    rec.TANTOU = info.tanto;
-    rec.VER_MAJOR = info.versionMajor;
-    rec.VER_MINOR1 = info.versionMinor1;
-    rec.VER_MINOR2 = info.versionMinor2;
-    rec.VER_TEXT = info.versionName;
+    TakeSummaryFacts(rec, info);
     rec.UPDATE_LOCK = info.updateLock;
-    rec.KISHU = SlashTextDay(info.kishu);
-    rec.KIMATU = SlashTextDay(info.kimatu);
     rec.PeriodText = PeriodTextOf(rec.KISHU, rec.KIMATU);
     rec.DATALOCK = 0;
     if (info.status == kDataStatusLocked && info.operatorCode != 0)

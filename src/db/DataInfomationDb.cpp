@@ -28,6 +28,20 @@ std::uint8_t ReadRegByte(const char* key) {
     return static_cast<std::uint8_t>(GetAccReg(kBasicGroup, key, kRegInteger, "0").integer);
 }
 
+// The summary columns ACCDEF1 and the data list share; the data set's code
+// is in codeColumn.
+void ReadSummary(const FbStatement& q, const char* codeColumn, TDataInfomationRec& r) {
+    r.dataListName = q.getText("ENTTEXT");
+    r.code = q.getText(codeColumn);
+    r.dataKbn = q.getInt32("DATATYPE");
+    r.codeKbn = q.getInt32("CODETYPE");
+    r.shougou = q.getText("SHOUGOU");
+    r.nendo = q.getInt32("NENDO");
+    r.kishu = SlashDate(q.getDate("KISHU"));
+    r.kimatu = SlashDate(q.getDate("KIMATU"));
+    r.tanto = q.getInt32("TANTOU");
+}
+
 // Closes the user database again when the caller opened it for the call.
 void CloseOwned(bool owned) {
     if (!owned) return;
@@ -48,16 +62,8 @@ void Fill(TDataInfomation& self, TDataInfomationRec& r) {
                       "KIMATU,SITEN,BUMON,DATALOCK FROM ACCDEF1 WHERE REC=1");
         q.Execute();
         if (q.Fetch()) {
-            r.dataListName = q.getText("ENTTEXT");
-            r.code = q.getText("SCODE1");
-            r.dataKbn = q.getInt32("DATATYPE");
-            r.codeKbn = q.getInt32("CODETYPE");
-            r.shougou = q.getText("SHOUGOU");
+            ReadSummary(q, "SCODE1", r);
             r.kana = q.getText("SKANA");
-            r.nendo = q.getInt32("NENDO");
-            r.kishu = SlashDate(q.getDate("KISHU"));
-            r.kimatu = SlashDate(q.getDate("KIMATU"));
-            r.tanto = q.getInt32("TANTOU");
             r.siten = q.getInt32("SITEN");
             r.bumon = q.getInt32("BUMON");
             r.updateLock = q.getInt32("DATALOCK");
@@ -187,15 +193,7 @@ bool TDataInfomation::ReadServerInfo(const std::string& host, const std::string&
             r.status = kDataStatusLocked;
             r.operatorCode = q.getInt32("OPCODE") + env.groupId * 10000;
             r.operatorName = q.getText("OPNAME");
-            r.dataListName = q.getText("ENTTEXT");
-            r.code = q.getText("DATACODE");
-            r.dataKbn = q.getInt32("DATATYPE");
-            r.codeKbn = q.getInt32("CODETYPE");
-            r.shougou = q.getText("SHOUGOU");
-            r.nendo = q.getInt32("NENDO");
-            r.kishu = SlashDate(q.getDate("KISHU"));
-            r.kimatu = SlashDate(q.getDate("KIMATU"));
-            r.tanto = q.getInt32("TANTOU");
+            ReadSummary(q, "DATACODE", r);
             r.updateLock = q.getInt32("UPDATE_LOCK");
             r.versionName = q.getText("VER_TEXT");
         }

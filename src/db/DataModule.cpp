@@ -585,49 +585,45 @@ std::int64_t UpdatedOrDeletedCount(FbAttachment& db, FbTransaction& tx,
     return st.Fetch() ? st.getInt64("SWKCNT") : 0;
 }
 
+// Runs count in tx, joined or its own; a failure is reported only by the call
+// that owned tx, and rethrown either way.
+template <class Count>
+auto CountIn(FbTransaction& tx, const char* where, Count count) -> decltype(count()) {
+    const bool owned = !tx.active();
+    try {
+        TxScope scope(tx);
+        auto result = count();
+        scope.Commit();
+        return result;
+    } catch (const EFbError& e) {
+        if (owned) ReportDbError(e, where, "", true);
+        throw;
+    }
+}
+
 }  // namespace
 
 int TDM::GetYukouSiwakeCount(const std::string& facility) {
-    const bool owned = !IBTransactionDAT.active();
-    try {
-        TxScope tx(IBTransactionDAT);
-        const auto count = ValidCount(IBDatabaseDAT, IBTransactionDAT, facility);
-        tx.Commit();
-        return static_cast<int>(count);
-    } catch (const EFbError& e) {
-        if (owned) ReportDbError(e, "TDM.GetYukouSiwakeCount", "", true);
-        throw;
-    }
+    return CountIn(IBTransactionDAT, "TDM.GetYukouSiwakeCount", [&] {
+        return static_cast<int>(ValidCount(IBDatabaseDAT, IBTransactionDAT, facility));
+    });
 }
 
 int TDM::GetUpDelSiwakeCount(const std::string& facility) {
-    const bool owned = !IBTransactionDAT.active();
-    try {
-        TxScope tx(IBTransactionDAT);
-        const auto count = UpdatedOrDeletedCount(IBDatabaseDAT, IBTransactionDAT, facility);
-        tx.Commit();
-        return static_cast<int>(count);
-    } catch (const EFbError& e) {
-        if (owned) ReportDbError(e, "TDM.GetUpDelSiwakeCount", "", true);
-        throw;
-    }
+    return CountIn(IBTransactionDAT, "TDM.GetUpDelSiwakeCount", [&] {
+        return static_cast<int>(UpdatedOrDeletedCount(IBDatabaseDAT, IBTransactionDAT, facility));
+    });
 }
 
 TDM::SiwakeCounts TDM::GetSiwakeCount(const std::string& facility) {
-    const bool owned = !IBTransactionDAT.active();
-    try {
-        TxScope tx(IBTransactionDAT);
+    return CountIn(IBTransactionDAT, "TDM.GetSiwakeCount", [&] {
         SiwakeCounts counts;
         counts.valid = static_cast<int>(ValidCount(IBDatabaseDAT, IBTransactionDAT, facility));
         counts.updatedOrDeleted =
             static_cast<int>(UpdatedOrDeletedCount(IBDatabaseDAT, IBTransactionDAT, facility));
         counts.total = counts.valid + counts.updatedOrDeleted;
-        tx.Commit();
         return counts;
-    } catch (const EFbError& e) {
-        if (owned) ReportDbError(e, "TDM.GetSiwakeCount", "", true);
-        throw;
-    }
+    });
 }
 
 TDM& DM() {

@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 #include "controls/ErrorDetail.h"
@@ -22,6 +23,61 @@ std::unique_ptr<FbStatement> Query(const char* database, std::string_view sql) {
     return st;
 }
 
+// A registry table: the select of a key's stored text, the insert of a new
+// key, and the names of the type and text (text is both the select's column
+// and the insert's parameter).
+struct RegTable {
+    const char* database;
+    const char* select;
+    const char* insert;
+    const char* type;
+    const char* text;
+};
+
+constexpr RegTable kAccReg{
+    kAccDat, "SELECT ATYPE,ATEXT FROM ACCREG WHERE AGROUP=:AGROUP AND ACODE=:ACODE ",
+    "INSERT INTO ACCREG(AGROUP,ACODE,ATYPE,ATEXT) VALUES(:AGROUP,:ACODE,:ATYPE,:ATEXT)", "ATYPE",
+    "ATEXT"};
+constexpr RegTable kSysReg{
+    kAccDef, "SELECT STEXT FROM SYSREG WHERE OPCODE=:OPCODE AND SCODE=:SCODE ",
+    "INSERT INTO SYSREG(OPCODE,SCODE,STYPE,STEXT) VALUES(:OPCODE,:SCODE,:STYPE,:STEXT )", "STYPE",
+    "STEXT"};
+constexpr RegTable kHoukoku{
+    kAccDat, "SELECT MDTEXT1 FROM MSD_HOUKOKU WHERE MDGROUP=:MDGROUP AND MDCODE=:MDCODE ",
+    "INSERT INTO MSD_HOUKOKU(MDGROUP,MDCODE,MDTYPE,MDTEXT1) "
+    "VALUES(:MDGROUP,:MDCODE,:MDTYPE,:MDTEXT1)",
+    "MDTYPE", "MDTEXT1"};
+
+// The stored text of the key bindKey names; a key not there yet is inserted
+// with type and defaultText, and nullopt comes back.
+template <class BindKey>
+std::optional<std::string> ReadOrInsert(const RegTable& table, BindKey bindKey,
+                                        const std::string& type, const std::string& defaultText) {
+    auto st = Query(table.database, table.select);
+    bindKey(*st);
+    st->Execute();
+    if (st->Fetch()) {
+        std::string stored = st->getText(table.text);
+        st->Close();
+        return stored;
+    }
+    auto ins = Query(table.database, table.insert);
+    bindKey(*ins);
+    ins->SetText(table.type, Utf8ToSjis(type));
+    ins->SetText(table.text, defaultText);
+    ins->Execute();
+    return std::nullopt;
+}
+
+// Binds the key of a user-database registry: its group and code.
+auto GroupAndCode(const char* groupName, const std::string& group, const char* codeName,
+                  const std::string& code) {
+    return [=, &group, &code](FbStatement& st) {
+        st.SetText(groupName, Utf8ToSjis(group));
+        st.SetText(codeName, Utf8ToSjis(code));
+    };
+}
+
 constexpr const char* kGetSysRegFailed = "システム共通変数の取得に失敗しました。";
 constexpr const char* kPutSysRegFailed = "システム共通変数の保存に失敗しました。";
 
@@ -30,26 +86,9 @@ constexpr const char* kPutSysRegFailed = "システム共通変数の保存に�
 TRegValue GetAccReg(const std::string& group, const std::string& key, const std::string& type,
                     const std::string& defaultText) {
     TxScope tx(DM().IBTransactionDAT);
-    auto st =
-        Query(kAccDat, "SELECT ATYPE,ATEXT FROM ACCREG WHERE AGROUP=:AGROUP AND ACODE=:ACODE ");
-    st->SetText("AGROUP", Utf8ToSjis(group));
-    st->SetText("ACODE", Utf8ToSjis(key));
-    st->Execute();
-    std::string stored;
-    if (st->Fetch()) {
-        stored = st->getText("ATEXT");
-        st->Close();
-    } else {
-        auto ins = Query(kAccDat,
-                         "INSERT INTO ACCREG(AGROUP,ACODE,ATYPE,ATEXT) "
-                         "VALUES(:AGROUP,:ACODE,:ATYPE,:ATEXT)");
-        ins->SetText("AGROUP", Utf8ToSjis(group));
-        ins->SetText("ACODE", Utf8ToSjis(key));
-        ins->SetText("ATYPE", Utf8ToSjis(type));
-        ins->SetText("ATEXT", defaultText);
-        ins->Execute();
-        stored = defaultText;
-    }
+    const std::string stored =
+        ReadOrInsert(kAccReg, GroupAndCode("AGROUP", group, "ACODE", key), type, defaultText)
+            .value_or(defaultText);
     tx.Commit();
     return RegValueFromText(type, stored, true);
 }
@@ -72,9 +111,7 @@ void PutAccReg(const std::string& group, const std::string& key, const std::stri
                    "UPDATE ACCREG SET ATEXT=:ATEXT"
                    " WHERE AGROUP=:AGROUP AND ACODE=:ACODE");
     } else {
-        st = Query(kAccDat,
-                   "INSERT INTO ACCREG(AGROUP,ACODE,ATYPE,ATEXT)"
-                   " VALUES(:AGROUP,:ACODE,:ATYPE,:ATEXT)");
+        st = Query(kAccDat, kAccReg.insert);
         st->SetText("ATYPE", Utf8ToSjis(type));
     }
     st->SetText("AGROUP", Utf8ToSjis(group));
@@ -97,25 +134,12 @@ bool funcGetSysReg(const std::string& key, const std::string& type, TRegValue& v
                    int operatorCode, const std::string& defaultText) {
     try {
         TxScope tx(DM().IBTransactionDEF);
-        auto st = Query(kAccDef, "SELECT STEXT FROM SYSREG WHERE OPCODE=:OPCODE AND SCODE=:SCODE ");
-        st->SetInt32("OPCODE", operatorCode);
-        st->SetText("SCODE", Utf8ToSjis(key));
-        st->Execute();
-        std::string stored;
-        if (st->Fetch()) {
-            stored = st->getText("STEXT");
-            st->Close();
-        } else {
-            auto ins = Query(kAccDef,
-                             "INSERT INTO SYSREG(OPCODE,SCODE,STYPE,STEXT) "
-                             "VALUES(:OPCODE,:SCODE,:STYPE,:STEXT )");
-            ins->SetInt32("OPCODE", operatorCode);
-            ins->SetText("SCODE", Utf8ToSjis(key));
-            ins->SetText("STYPE", Utf8ToSjis(type));
-            ins->SetText("STEXT", defaultText);
-            ins->Execute();
-            stored = defaultText;
-        }
+        const auto bindKey = [&](FbStatement& st) {
+            st.SetInt32("OPCODE", operatorCode);
+            st.SetText("SCODE", Utf8ToSjis(key));
+        };
+        const std::string stored =
+            ReadOrInsert(kSysReg, bindKey, type, defaultText).value_or(defaultText);
         tx.Commit();
         value = RegValueFromText(type, stored, false);
         return true;
@@ -162,25 +186,9 @@ std::string GetHoukoku(const std::string& group, const std::string& key, const s
     // The caller's transaction is joined and left to the caller: committing
     // it here would end the caller's work half-way.
     TxScope tx(DM().IBTransactionDAT);
-    auto st = Query(kAccDat,
-                    "SELECT MDTEXT1 FROM MSD_HOUKOKU WHERE MDGROUP=:MDGROUP AND MDCODE=:MDCODE ");
-    st->SetText("MDGROUP", Utf8ToSjis(group));
-    st->SetText("MDCODE", Utf8ToSjis(key));
-    st->Execute();
-    if (st->Fetch()) {
-        std::string stored = st->getText("MDTEXT1");
-        st->Close();
-        if (!stored.empty()) result = std::move(stored);
-    } else {
-        auto ins = Query(kAccDat,
-                         "INSERT INTO MSD_HOUKOKU(MDGROUP,MDCODE,MDTYPE,MDTEXT1) "
-                         "VALUES(:MDGROUP,:MDCODE,:MDTYPE,:MDTEXT1)");
-        ins->SetText("MDGROUP", Utf8ToSjis(group));
-        ins->SetText("MDCODE", Utf8ToSjis(key));
-        ins->SetText("MDTYPE", Utf8ToSjis(type));
-        ins->SetText("MDTEXT1", defaultText);
-        ins->Execute();
-    }
+    std::optional<std::string> stored =
+        ReadOrInsert(kHoukoku, GroupAndCode("MDGROUP", group, "MDCODE", key), type, defaultText);
+    if (stored && !stored->empty()) result = std::move(*stored);
     tx.Commit();
     return result;
 }

@@ -41,7 +41,7 @@ TRegValue TRegValue::Bool(bool value) {
 
 TRegValue TRegValue::DateValue(Date value) {
     TRegValue v;
-    v.kind = RegKind::Date;
+    v.kind = RegKind::DateValue;
     v.date = value;
     return v;
 }
@@ -62,8 +62,9 @@ TRegValue TRegValue::Amount(std::int64_t tenThousandths) {
 
 bool RegKindOf(std::string_view typeName, RegKind& kind) {
     static const std::pair<const char*, RegKind> kNames[] = {
-        {kRegText, RegKind::Text},       {kRegBool, RegKind::Bool},     {kRegDate, RegKind::Date},
-        {kRegInteger, RegKind::Integer}, {kRegAmount, RegKind::Amount},
+        {kRegText, RegKind::Text},      {kRegBool, RegKind::Bool},
+        {kRegDate, RegKind::DateValue}, {kRegInteger, RegKind::Integer},
+        {kRegAmount, RegKind::Amount},
     };
     for (const auto& [name, k] : kNames) {
         if (typeName == name) {
@@ -80,7 +81,7 @@ std::string RegValueToText(const TRegValue& value) {
             return value.text;
         case RegKind::Bool:
             return BoolToText(value.boolean);
-        case RegKind::Date:
+        case RegKind::DateValue:
             return DateToText(4, value.date);
         case RegKind::Integer:
             return std::to_string(value.integer);
@@ -101,7 +102,7 @@ TRegValue RegValueFromText(std::string_view typeName, std::string_view stored,
         case RegKind::Bool:
             return TRegValue::Bool((boolIgnoresCase ? AsciiUpper(text) : std::string(text)) ==
                                    "TRUE");
-        case RegKind::Date:
+        case RegKind::DateValue:
             return TRegValue::DateValue(TextToDate(text));
         case RegKind::Integer:
             return TRegValue::Integer(TextToInteger(text));

@@ -20,7 +20,8 @@ inline constexpr const char* kRegAmount = "金額";
 // What a value read under a type name that is none of the five reads as.
 inline constexpr const char* kRegTypeError = "Data Type Error";
 
-enum class RegKind { Text, Bool, Date, Integer, Amount };
+// DateValue, not Date: the enumerator would hide the type Date (-Wshadow).
+enum class RegKind { Text, Bool, DateValue, Integer, Amount };
 
 // One registry value. Only the member of its kind means anything.
 struct TRegValue {

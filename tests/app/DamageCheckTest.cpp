@@ -13,9 +13,9 @@
 #include "db/DataInfomationFile.h"
 #include "db/DataModule.h"
 #include "db/FbStatement.h"
-#include "db/FbTransaction.h"
 #include "db/SettingsRegistrySysDef.h"
 #include "env/AppEnvironment.h"
+#include "support/FbExec.h"
 #include "support/TestSupport.h"
 
 namespace rendo {
@@ -54,17 +54,10 @@ protected:
     static void MakeUserDatabase(const fs::path& file) {
         FbAttachment db;
         db.Create(file.string(), test::FbTestLogin());
-        for (const char* sql :
-             {"CREATE TABLE BIG (REC INTEGER NOT NULL, MEMO VARCHAR(200))",
-              "INSERT INTO BIG (REC, MEMO) WITH RECURSIVE N (I) AS (SELECT 0 FROM RDB$DATABASE "
-              "UNION ALL SELECT I + 1 FROM N WHERE I < 399) SELECT I, LPAD('', 150, 'AB') FROM "
-              "N"}) {
-            FbTransaction tr(db, FbTransactionKind::ReadCommitted);
-            tr.Start();
-            FbStatement st(db, tr, sql);
-            st.Execute();
-            tr.Commit();
-        }
+        test::Exec(db, {"CREATE TABLE BIG (REC INTEGER NOT NULL, MEMO VARCHAR(200))",
+                        "INSERT INTO BIG (REC, MEMO) WITH RECURSIVE N (I) AS (SELECT 0 FROM "
+                        "RDB$DATABASE UNION ALL SELECT I + 1 FROM N WHERE I < 399) SELECT I, "
+                        "LPAD('', 150, 'AB') FROM N"});
         db.Close();
         test::OpenUpFile(file);
     }

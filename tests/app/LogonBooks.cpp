@@ -9,7 +9,8 @@
 #include "db/SettingsRegistrySysDef.h"
 #include "env/AppEnvironment.h"
 #include "env/ProductInfo.h"
-#include "support/BooksCache.h"
+#include "support/FbExec.h"
+#include "support/SystemBooks.h"
 #include "support/TestSupport.h"
 #include "text/Sjis.h"
 
@@ -17,28 +18,20 @@ namespace rendo::test {
 
 namespace {
 
-// Made with isql-fb, as the demo-books generator makes it; every test works
-// on its own copy.
-std::filesystem::path SystemTemplate() {
-    return CachedBooks(
-               "system-operators",
-               "source \"$BOOKS/lib/fbutil.sh\"\n"
-               "S=$BOOKS/system\n"
-               "DB=$OUT/qxaccdef.fdb\n"
-               "fb_create \"$DB\"\n"
-               "fb_run_utf8 \"$DB\" \"$S/qxaccdef-hash.sql\" \"$S/qxaccdef-exceptions.sql\" "
-               "\"$S/qxaccdef-tables.sql\" \"$S/qxaccdef-procedures.sql\" "
-               "\"$S/qxaccdef-grants.sql\" \"$S/qxaccdef-seed.sql\"\n"
-               "{ echo 'SET NAMES SJIS_0208;'\n"
-               "  echo \"INSERT INTO OPERATOR (GROUPID, OPCODE, OPNAME, JOBLEVEL, JIMUSHO, "
-               "MYNUMBER_ADM) VALUES (10000, 10, '管理者', 9, 0, 1);\"\n"
-               "  echo \"EXECUTE PROCEDURE SP_OPERATOR_PASSWORD(10000, 10, 'Kanri10');\"\n"
-               "  echo \"INSERT INTO OPERATOR (GROUPID, OPCODE, OPNAME, JOBLEVEL, JIMUSHO, "
-               "MYNUMBER_ADM) VALUES (10000, 20, '山田　花子', 1, 0, 0);\"\n"
-               "  echo \"EXECUTE PROCEDURE SP_OPERATOR_PASSWORD(10000, 20, 'Tanto20');\"\n"
-               "  echo 'COMMIT;'\n"
-               "} | fb_sjis | fb_exec \"$DB\" >/dev/null\n") /
-           "qxaccdef.fdb";
+// The system database with two operators, made as the demo-books generator
+// makes it; every test works on its own copy.
+std::filesystem::path OperatorsTemplate() {
+    return SystemTemplate(
+        "system-operators",
+        "{ echo 'SET NAMES SJIS_0208;'\n"
+        "  echo \"INSERT INTO OPERATOR (GROUPID, OPCODE, OPNAME, JOBLEVEL, JIMUSHO, "
+        "MYNUMBER_ADM) VALUES (10000, 10, '管理者', 9, 0, 1);\"\n"
+        "  echo \"EXECUTE PROCEDURE SP_OPERATOR_PASSWORD(10000, 10, 'Kanri10');\"\n"
+        "  echo \"INSERT INTO OPERATOR (GROUPID, OPCODE, OPNAME, JOBLEVEL, JIMUSHO, "
+        "MYNUMBER_ADM) VALUES (10000, 20, '山田　花子', 1, 0, 0);\"\n"
+        "  echo \"EXECUTE PROCEDURE SP_OPERATOR_PASSWORD(10000, 20, 'Tanto20');\"\n"
+        "  echo 'COMMIT;'\n"
+        "} | fb_sjis | fb_exec \"$DB\" >/dev/null\n");
 }
 
 std::unique_ptr<FbAttachment> Attach(FbPath path, const std::filesystem::path& file) {
@@ -65,7 +58,7 @@ void LogonFixture::SetUp() {
     std::filesystem::create_directories(sysFolder);
     std::filesystem::create_directories(dir / "log");
     sysDb = sysFolder / "qxaccdef.fdb";
-    std::filesystem::copy_file(SystemTemplate(), sysDb);
+    std::filesystem::copy_file(OperatorsTemplate(), sysDb);
     OpenUpFile(sysDb);
 
     ProductInfo() = TAppInfoRec{};
@@ -102,13 +95,7 @@ void LogonFixture::WriteSettings(int connect, const std::string& localFolder,
 
 void LogonFixture::ExecSystem(const std::vector<std::string>& sqlUtf8, FbPath path) {
     auto db = Attach(path, sysDb);
-    for (const std::string& sql : sqlUtf8) {
-        FbTransaction tr(*db, FbTransactionKind::ReadCommitted);
-        tr.Start();
-        FbStatement st(*db, tr, Utf8ToSjis(sql));
-        st.Execute();
-        tr.Commit();
-    }
+    ExecUtf8(*db, sqlUtf8);
     db->Close();
 }
 

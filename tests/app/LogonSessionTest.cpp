@@ -7,10 +7,9 @@
 #include "LogonBooks.h"
 #include "app/LogonController.h"
 #include "db/DataModule.h"
-#include "db/FbStatement.h"
-#include "db/FbTransaction.h"
 #include "db/SettingsRegistrySysDef.h"
 #include "env/AppEnvironment.h"
+#include "support/FbExec.h"
 #include "support/TestSupport.h"
 
 namespace rendo {
@@ -61,20 +60,13 @@ TEST_F(LogonSessionTest, DataRight) {
     {
         FbAttachment db;
         db.Create(userDb, FbTestLogin());
-        for (const char* sql : {
-                 "CREATE TABLE OPDEFSISETU (OPCODE INTEGER NOT NULL, SCODE VARCHAR(4) NOT NULL)",
+        test::Exec(
+            db, {"CREATE TABLE OPDEFSISETU (OPCODE INTEGER NOT NULL, SCODE VARCHAR(4) NOT NULL)",
                  "CREATE TABLE OPLICENSE (OPCODE INTEGER NOT NULL, SCODE VARCHAR(4) NOT NULL)",
                  "INSERT INTO OPDEFSISETU VALUES (100000020, '0001')",
                  "INSERT INTO OPLICENSE VALUES (100000020, '0001')",
                  "INSERT INTO OPDEFSISETU VALUES (100000030, '0001')",  // assigned, no permission
-                 "INSERT INTO OPLICENSE VALUES (100000040, '0001')",    // permission, not assigned
-             }) {
-            FbTransaction tr(db, FbTransactionKind::ReadCommitted);
-            tr.Start();
-            FbStatement st(db, tr, sql);
-            st.Execute();
-            tr.Commit();
-        }
+                 "INSERT INTO OPLICENSE VALUES (100000040, '0001')"});  // permission, not assigned
         db.Close();
     }
     DM().IBDatabaseDAT.Open(userDb, FbTestLogin());

@@ -50,11 +50,6 @@ constexpr auto kRunLimit = std::chrono::seconds(60);
 constexpr int kEveryPointUpTo = 48;
 constexpr int kStride = 7;
 
-bool InCi() {
-    const char* ci = std::getenv("CI");
-    return ci && std::string(ci) == "true";
-}
-
 struct RunResult {
     int status = -1;  // exit status; -1 when killed or ended by a signal
     bool timedOut = false;
@@ -154,10 +149,7 @@ protected:
             problem = "no database server on port 3050 (bash scripts/fbserver.sh start)";
         else if (!root_)
             problem = std::string("cannot make a folder in ") + kServerDataRoot;
-        if (!problem.empty()) {
-            if (InCi()) FAIL() << problem;
-            GTEST_SKIP() << problem;
-        }
+        if (!problem.empty()) RENDO_SKIP_OR_FAIL_IN_CI(problem, "");
         ASSERT_TRUE(booksMade_) << ReadFileBytes(*root_ / "books.log");
     }
 

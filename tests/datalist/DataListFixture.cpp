@@ -10,25 +10,10 @@
 #include "platform/Path.h"
 #include "support/BooksCache.h"
 #include "support/DemoBooks.h"
+#include "support/SystemBooks.h"
 #include "text/Sjis.h"
 
 namespace rendo::test {
-
-namespace {
-
-// The bare system database, made by the books' system scripts.
-std::filesystem::path SystemTemplate() {
-    return CachedBooks(
-               "system",
-               "source \"$BOOKS/lib/fbutil.sh\"\nS=$BOOKS/system\nDB=$OUT/qxaccdef.fdb\n"
-               "fb_create \"$DB\"\n"
-               "fb_run_utf8 \"$DB\" \"$S/qxaccdef-hash.sql\" \"$S/qxaccdef-exceptions.sql\" "
-               "\"$S/qxaccdef-tables.sql\" \"$S/qxaccdef-procedures.sql\" "
-               "\"$S/qxaccdef-grants.sql\" \"$S/qxaccdef-seed.sql\"\n") /
-           "qxaccdef.fdb";
-}
-
-}  // namespace
 
 const std::filesystem::path& DemoSystemDatabase() {
     static TempDir root;

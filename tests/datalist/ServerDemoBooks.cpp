@@ -79,11 +79,9 @@ void ServerDemoBooksTest::LogOnAs(int code) {
 }
 
 void ServerDemoBooksTest::SetUp() {
-    if (!problem.empty()) {
-        const char* ci = std::getenv("CI");
-        if (ci && std::string(ci) == "true") FAIL() << problem;
-        GTEST_SKIP() << problem << " (start the server with: bash scripts/fbserver.sh start)";
-    }
+    if (!problem.empty())
+        RENDO_SKIP_OR_FAIL_IN_CI(problem,
+                                 " (start the server with: bash scripts/fbserver.sh start)");
     saved_ = AppEnvironment();
     ProductInfo() = TAppInfoRec{};
     SysSettings() = TSysSettings{};

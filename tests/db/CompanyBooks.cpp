@@ -1,11 +1,8 @@
 #include "db/CompanyBooks.h"
 
 #include "db/DataModule.h"
-#include "db/FbStatement.h"
 #include "db/FbTestSupport.h"
-#include "db/FbTransaction.h"
 #include "support/BooksCache.h"
-#include "text/Sjis.h"
 
 namespace rendo::test {
 
@@ -35,13 +32,7 @@ fs::path CopyCompanyBooks(const std::string& profile, const fs::path& folder) {
 void ExecBooks(const fs::path& file, const std::vector<std::string>& sqlUtf8) {
     FbAttachment db;
     db.Open(file.string(), FbTestLogin());
-    for (const std::string& sql : sqlUtf8) {
-        FbTransaction tr(db, FbTransactionKind::ReadCommitted);
-        tr.Start();
-        FbStatement st(db, tr, Utf8ToSjis(sql));
-        st.Execute();
-        tr.Commit();
-    }
+    ExecUtf8(db, sqlUtf8);
     db.Close();
 }
 

@@ -73,7 +73,7 @@ protected:
                   CompanyTable("SISETUMST"), CompanyTable("BUMONMST"), CompanyTable("SIWAKE"),
                   CompanyTable("OPDEFSISETU"), CompanyTable("OPLICENSE")});
         const std::string type = std::to_string(dataType);
-        ExecSjis(
+        ExecUtf8(
             db,
             {
                 "INSERT INTO ACCDEF1 (REC,ENTTEXT,DATATYPE,CODETYPE,SCODE1,SKANA,SHOUGOU,TANTOU,"
@@ -103,14 +103,8 @@ protected:
     void ExecCompany(const std::vector<std::string>& statements) {
         FbAttachment db;
         db.Open(Connection(folder_ / ProductInfo().dataFile), FbTestLogin());
-        ExecSjis(db, statements);
+        ExecUtf8(db, statements);
         db.Close();
-    }
-
-    static void ExecSjis(FbAttachment& db, const std::vector<std::string>& statements) {
-        std::vector<std::string> sjis;
-        for (const std::string& s : statements) sjis.push_back(Sjis(s));
-        Exec(db, sjis);
     }
 
     TDataInfomationRec ReadBack() {
@@ -334,7 +328,7 @@ protected:
         Exec(db, {SystemTable("OPERATOR"), SystemTable("DATALIST"),
                   "CREATE PROCEDURE LONGTOSHORTFILENAME (LONGNAME VARCHAR(255)) RETURNS "
                   "(SHORTNAME VARCHAR(255)) AS BEGIN SHORTNAME = LONGNAME; SUSPEND; END"});
-        ExecSjis(db, {"INSERT INTO OPERATOR (GROUPID,OPCODE,OPNAME) VALUES (10000,15,'佐藤花子')",
+        ExecUtf8(db, {"INSERT INTO OPERATOR (GROUPID,OPCODE,OPNAME) VALUES (10000,15,'佐藤花子')",
                       "INSERT INTO DATALIST (REC,GROUPID,ENTTEXT,SHOUGOU,PASNAME,DATATYPE,CODETYPE,"
                       "NENDO,KISHU,KIMATU,DATALOCK,TANTOU,UPDATE_LOCK,VER_TEXT,DATACODE) VALUES "
                       "(1,10000,'みなと','みなと精工','C:\\VADADOROZOR\\DATA\\0001',3,1,31,"
@@ -414,7 +408,7 @@ TEST_P(DataInfoServerModeTest, TheLockIsReadFromTheListOfTheFoldersPlace) {
         SCOPED_TRACE(c.folder);
         FbAttachment db;
         db.Open(Connection(dir_ / ProductInfo().dataDefFile), FbTestLogin());
-        ExecSjis(db, {std::string("INSERT INTO ") + c.table +
+        ExecUtf8(db, {std::string("INSERT INTO ") + c.table +
                       " (REC,GROUPID,ENTTEXT,PASNAME,DATALOCK) VALUES (" + std::to_string(rec++) +
                       ",10000,'みなと','" + c.folder + "',15)"});
         db.Close();

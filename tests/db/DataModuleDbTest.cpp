@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "db/DataModule.h"
 #include "db/DataModuleTestFixture.h"
@@ -111,21 +112,36 @@ TEST_P(DataModuleOpenTest, CountsJournalsOfOneFacilityOrAll) {
 }
 
 TEST_P(DataModuleOpenTest, JournalCountErrorsAreLoggedAndPropagate) {
-    ExecUser({"DROP TABLE SISETUMST"});
+    ExecUser({"DROP TABLE SISETUMST", "DROP TABLE SIWAKE"});
     ASSERT_TRUE(dm_.fnAccDatConnected("", "", false));
-    EXPECT_THROW(dm_.GetYukouSiwakeCount(""), EFbError);
-    EXPECT_TRUE(messages_.texts().empty());
-    std::vector<std::string> log = CrLfLines(scope_.logFolder() / "ErrFbAccess.txt");
-    ASSERT_EQ(log.size(), 2u);
-    EXPECT_EQ(log[1].rfind("Error=TDM.GetYukouSiwakeCount [", 0), 0u) << log[1];
+    const fs::path logFile = scope_.logFolder() / "ErrFbAccess.txt";
+    struct Case {
+        const char* location;
+        std::function<void()> count;
+    };
+    const Case cases[] = {
+        {"TDM.GetYukouSiwakeCount", [&] { dm_.GetYukouSiwakeCount(""); }},
+        {"TDM.GetUpDelSiwakeCount", [&] { dm_.GetUpDelSiwakeCount("01"); }},
+        {"TDM.GetSiwakeCount", [&] { dm_.GetSiwakeCount(""); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.location);
+        fs::remove(logFile);
+        EXPECT_THROW(c.count(), EFbError);
+        EXPECT_FALSE(dm_.IBTransactionDAT.active());
+        EXPECT_TRUE(messages_.texts().empty());
+        std::vector<std::string> log = CrLfLines(logFile);
+        ASSERT_EQ(log.size(), 2u);
+        EXPECT_EQ(log[1].rfind("Error=" + std::string(c.location) + " [", 0), 0u) << log[1];
 
-    // Inside a caller's transaction the caller reports.
-    fs::remove(scope_.logFolder() / "ErrFbAccess.txt");
-    dm_.IBTransactionDAT.Start();
-    EXPECT_THROW(dm_.GetSiwakeCount(""), EFbError);
-    EXPECT_TRUE(dm_.IBTransactionDAT.active());
-    EXPECT_FALSE(fs::exists(scope_.logFolder() / "ErrFbAccess.txt"));
-    dm_.IBTransactionDAT.Rollback();
+        // Inside a caller's transaction the caller reports.
+        fs::remove(logFile);
+        dm_.IBTransactionDAT.Start();
+        EXPECT_THROW(c.count(), EFbError);
+        EXPECT_TRUE(dm_.IBTransactionDAT.active());
+        EXPECT_FALSE(fs::exists(logFile));
+        dm_.IBTransactionDAT.Rollback();
+    }
 }
 
 struct OpenFailure {

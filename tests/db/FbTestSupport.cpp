@@ -7,9 +7,6 @@
 
 #include <cstdlib>
 
-#include "db/FbStatement.h"
-#include "db/FbTransaction.h"
-
 namespace rendo::test {
 
 namespace {
@@ -90,16 +87,6 @@ void FbDatabaseTest::SetUp() {
 
 void FbDatabaseTest::CreateDatabase(FbAttachment& db) const {
     db.Create(Connection(), FbTestLogin());
-}
-
-void FbDatabaseTest::Exec(FbAttachment& db, const std::vector<std::string>& statements) {
-    for (const std::string& sql : statements) {
-        FbTransaction tr(db, FbTransactionKind::ReadCommitted);
-        tr.Start();
-        FbStatement st(db, tr, sql);
-        st.Execute();
-        tr.Commit();
-    }
 }
 
 }  // namespace rendo::test

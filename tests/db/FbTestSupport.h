@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "db/FbAttachment.h"
+#include "support/FbExec.h"
 #include "support/TestSupport.h"
 
 namespace rendo::test {
@@ -68,8 +69,6 @@ protected:
     }
     // Creates the test's database and leaves db attached to it.
     void CreateDatabase(FbAttachment& db) const;
-    // Runs each statement in its own read-committed transaction.
-    static void Exec(FbAttachment& db, const std::vector<std::string>& statements);
 
     FbTempDir dir_;
     std::filesystem::path file_;
@@ -86,12 +85,10 @@ protected:
 
 // Skips a test through the server when it is down, except in CI, where the
 // server is part of the run and its absence is a failure.
-#define RENDO_REQUIRE_FB_SERVER()                                                           \
-    do {                                                                                    \
-        std::string problem_ = ::rendo::test::FbServerProblem();                            \
-        if (!problem_.empty()) {                                                            \
-            const char* ci_ = std::getenv("CI");                                            \
-            if (ci_ && std::string(ci_) == "true") FAIL() << problem_;                      \
-            GTEST_SKIP() << problem_ << " (start it with: bash scripts/fbserver.sh start)"; \
-        }                                                                                   \
+#define RENDO_REQUIRE_FB_SERVER()                                                         \
+    do {                                                                                  \
+        std::string problem_ = ::rendo::test::FbServerProblem();                          \
+        if (!problem_.empty())                                                            \
+            RENDO_SKIP_OR_FAIL_IN_CI(problem_,                                            \
+                                     " (start it with: bash scripts/fbserver.sh start)"); \
     } while (0)

@@ -14,8 +14,6 @@
 
 #include "db/DataModule.h"
 #include "db/DataModuleTestFixture.h"
-#include "db/FbStatement.h"
-#include "db/FbTransaction.h"
 #include "text/Sjis.h"
 
 namespace rendo::test {
@@ -42,16 +40,6 @@ std::vector<std::string> UdrStatements() {
     return statements;
 }
 
-void Exec(FbAttachment& db, const std::vector<std::string>& statements) {
-    for (const std::string& sql : statements) {
-        FbTransaction tr(db, FbTransactionKind::ReadCommitted);
-        tr.Start();
-        FbStatement st(db, tr, sql);
-        st.Execute();
-        tr.Commit();
-    }
-}
-
 // Every entry below a folder: a file with its bytes, a folder, a link with
 // its target. Two equal snapshots mean nothing was touched.
 std::map<std::string, std::string> Snapshot(const fs::path& base) {
@@ -71,13 +59,10 @@ std::map<std::string, std::string> Snapshot(const fs::path& base) {
 class ServerFileOpsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!fs::exists(kUdrLibrary)) {
-            const char* ci = std::getenv("CI");
-            const std::string why = "the file-procedure library is not installed (" +
-                                    kUdrLibrary.string() + "; run books/udr/install.sh)";
-            if (ci && std::string(ci) == "true") FAIL() << why;
-            GTEST_SKIP() << why;
-        }
+        if (!fs::exists(kUdrLibrary))
+            RENDO_SKIP_OR_FAIL_IN_CI("the file-procedure library is not installed (" +
+                                         kUdrLibrary.string() + "; run books/udr/install.sh)",
+                                     "");
         root_ = base_ / "root";
         outside_ = base_ / "outside";
         const fs::path& system = systemDir_.path();

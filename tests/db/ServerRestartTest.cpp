@@ -17,11 +17,7 @@ namespace {
 class ServerRestartTest : public DataModuleDbTest {
 protected:
     void SetUp() override {
-        if (geteuid() != 0) {
-            const char* ci = std::getenv("CI");
-            if (ci && std::string(ci) == "true") FAIL() << "stopping the server needs root";
-            GTEST_SKIP() << "stopping the server needs root";
-        }
+        if (geteuid() != 0) RENDO_SKIP_OR_FAIL_IN_CI("stopping the server needs root", "");
         DataModuleDbTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         ASSERT_TRUE(DM().fnAccDefConnected("", true));

@@ -74,13 +74,6 @@ protected:
         SetEraDisplaySwitch(0);
     }
 
-    // Statements written in UTF-8, run in Shift_JIS.
-    static void ExecUtf8(FbAttachment& db, const std::vector<std::string>& statements) {
-        std::vector<std::string> sjis;
-        for (const std::string& s : statements) sjis.push_back(Utf8ToSjis(s));
-        Exec(db, sjis);
-    }
-
     // The first column of the first row of a select (UTF-8 text), or nullopt.
     static std::optional<std::string> SelectText(FbAttachment& db, const std::string& sql) {
         FbTransaction tr(db, FbTransactionKind::ReadCommitted);

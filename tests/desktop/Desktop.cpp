@@ -112,10 +112,7 @@ void Type(const std::string& text) {
 }
 
 void DesktopTest::SetUp() {
-    if (Problem().empty()) return;
-    const char* ci = std::getenv("CI");
-    if (ci && std::string(ci) == "true") FAIL() << Problem();
-    GTEST_SKIP() << Problem();
+    if (!Problem().empty()) RENDO_SKIP_OR_FAIL_IN_CI(Problem(), "");
 }
 
 }  // namespace rendo::desktop

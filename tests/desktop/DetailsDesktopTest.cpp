@@ -11,6 +11,7 @@
 #include "datalist/DataSyosaiRoad.h"
 #include "datalist/gui/DataSyosaiInfoBox.h"
 #include "desktop/Desktop.h"
+#include "support/TestSupport.h"
 #include "ui/SyosaiUiBooks.h"
 
 namespace rendo::desktop {
@@ -19,11 +20,7 @@ namespace {
 class DetailsDesktopTest : public test::SyosaiUiBooks {
 protected:
     void SetUp() override {
-        if (!Problem().empty()) {
-            const char* ci = std::getenv("CI");
-            if (ci && std::string(ci) == "true") FAIL() << Problem();
-            GTEST_SKIP() << Problem();
-        }
+        if (!Problem().empty()) RENDO_SKIP_OR_FAIL_IN_CI(Problem(), "");
         SyosaiUiBooks::SetUp();
     }
 };

@@ -17,6 +17,7 @@
 #include "datalist/gui/DataListKensakuBox.h"
 #include "datalist/gui/DataSentakuBox.h"
 #include "desktop/Desktop.h"
+#include "support/TestSupport.h"
 #include "ui/SyosaiUiBooks.h"
 #include "ui/WhenModal.h"
 
@@ -26,11 +27,7 @@ namespace {
 class DialogKeysDesktopTest : public test::SyosaiUiBooks {
 protected:
     void SetUp() override {
-        if (!Problem().empty()) {
-            const char* ci = std::getenv("CI");
-            if (ci && std::string(ci) == "true") FAIL() << Problem();
-            GTEST_SKIP() << Problem();
-        }
+        if (!Problem().empty()) RENDO_SKIP_OR_FAIL_IN_CI(Problem(), "");
         SyosaiUiBooks::SetUp();
         RegisterDataSentakuBox();
     }

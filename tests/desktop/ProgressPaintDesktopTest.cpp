@@ -119,11 +119,9 @@ protected:
     void SetUp() override {
         DesktopTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        if (!ServerAnswers()) {
-            const char* ci = std::getenv("CI");
-            if (ci && std::string(ci) == "true") FAIL() << "no database server on port 3050";
-            GTEST_SKIP() << "no database server on port 3050 (bash scripts/fbserver.sh start)";
-        }
+        if (!ServerAnswers())
+            RENDO_SKIP_OR_FAIL_IN_CI("no database server on port 3050",
+                                     " (bash scripts/fbserver.sh start)");
         ASSERT_FALSE(books_.root().empty()) << "cannot make a folder in " << kServerDataRoot;
         books_.UseServer("localhost/" + std::to_string(relay_.port()));
         wizard_ = std::make_unique<WizardProgram>(books_.root());

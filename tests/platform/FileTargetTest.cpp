@@ -82,7 +82,9 @@ TEST_F(FileTargetTest, ResolvesEveryLinkAndDotDot) {
     for (const Case& c : cases) {
         const TFileTarget t = ResolveFileTarget(c.path);
         EXPECT_EQ(t.kind, c.kind) << c.path;
-        if (!c.realPath.empty()) EXPECT_EQ(t.realPath, c.realPath) << c.path;
+        if (!c.realPath.empty()) {
+            EXPECT_EQ(t.realPath, c.realPath) << c.path;
+        }
     }
 }
 

@@ -70,4 +70,16 @@ int RunCommand(const std::string& command, std::string& output);
 std::string ReadFileBytes(const std::filesystem::path& path);
 void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes);
 
+// CI=true: what the tests need (a database server, a display, root) is part
+// of the run, and a test without it fails instead of being skipped.
+bool InCi();
+
 }  // namespace rendo::test
+
+// Skips the test for why, or fails it in CI; hint (how to provide what is
+// missing) is added to the skip only.
+#define RENDO_SKIP_OR_FAIL_IN_CI(why, hint)         \
+    do {                                            \
+        if (::rendo::test::InCi()) FAIL() << (why); \
+        GTEST_SKIP() << (why) << (hint);            \
+    } while (0)

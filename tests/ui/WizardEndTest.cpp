@@ -72,10 +72,8 @@ private:
 class WizardEndTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!Installed("Xvfb") || !Installed("xdotool")) {
-            if (std::getenv("CI")) FAIL() << "needs Xvfb and xdotool";
-            GTEST_SKIP() << "needs Xvfb and xdotool (apt-get install xvfb xdotool)";
-        }
+        if (!Installed("Xvfb") || !Installed("xdotool"))
+            RENDO_SKIP_OR_FAIL_IN_CI("needs Xvfb and xdotool", " (apt-get install xvfb xdotool)");
         test::CopyDemoBooks(root_.path());
         fs::create_directories(root_.path() / "docs");
         fs::create_directories(root_.path() / "run");
