@@ -7,7 +7,9 @@
 #pragma once
 
 #include <functional>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -140,8 +142,17 @@ public:
     bool DatParamsSet() const { return datParamsSet_; }
 
 private:
+    // The updated or deleted journal lines of facility. All facilities'
+    // count is taken once per attachment where nobody else can post lines.
+    int UpdatedOrDeleted(const std::string& facility);
+
     DamageCheckHook damageHook_;
     bool datParamsSet_ = false;
+    struct HeldCount {
+        std::uint64_t attachment = 0;  // FbAttachment::serial() of IBDatabaseDAT
+        int value = 0;
+    };
+    std::optional<HeldCount> heldUpDel_;
 };
 
 // The process-wide module; created on first use.
