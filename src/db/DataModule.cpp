@@ -639,9 +639,8 @@ int TDM::GetYukouSiwakeCount(const std::string& facility) {
 }
 
 int TDM::GetUpDelSiwakeCount(const std::string& facility) {
-    return CountIn(IBTransactionDAT, "TDM.GetUpDelSiwakeCount", [&] {
-        return UpdatedOrDeleted(facility);
-    });
+    return CountIn(IBTransactionDAT, "TDM.GetUpDelSiwakeCount",
+                   [&] { return UpdatedOrDeleted(facility); });
 }
 
 TDM::SiwakeCounts TDM::GetSiwakeCount(const std::string& facility) {

@@ -3,11 +3,11 @@
 // program calls. One instance for the life of the process (DM()).
 //
 // Connection settings are read from AppEnvironment() at the moment of each
-// call; nothing is cached here.
+// call; none of them is kept here.
 #pragma once
 
-#include <functional>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>

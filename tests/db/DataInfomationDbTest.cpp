@@ -177,11 +177,13 @@ TEST_P(DataInfoDbTest, EachUseRecordsTheJournalOfItsOwnOpen) {
         {"AsMade", {}, 150, 152},
         {"ALineCorrected",
          {"INSERT INTO SIWAKE (REC,TAISHAKU,DELFLG,DDATE,KCODE) VALUES (4,1,1,'2024-06-01','100')"},
-         150, 153},
+         150,
+         153},
         {"ADeletionUndoneAndLinesPosted",
          {"UPDATE SIWAKE SET DELFLG=0 WHERE REC=1",
           "UPDATE SISETUMST SET SIWAKECOUNT=SIWAKECOUNT+7 WHERE SCODE='02'"},
-         157, 159},
+         157,
+         159},
     };
     for (const Use& use : uses) {
         SCOPED_TRACE(use.name);
