@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The batch road on one data set of a demo root: wall time (best of the runs)
-# and peak memory (maximum resident set, GNU time) of each run.
+# The batch road on one data set of a demo root: wall time and CPU time (user
+# + system; best of the runs each) and peak memory (maximum resident set, GNU
+# time) of each run.
 #   bench/batch_road.sh [demo root] [runs] [slot]
 # Defaults: /tmp/demo-large, 5 runs, slot 10 (the large data set).
 # BIN: the folder of orvane-rendo-batch (default build-bench/bin).
@@ -22,21 +23,37 @@ export ORVANE_COMMON_APPDATA="$ROOT" ORVANE_DOCUMENTS="$ROOT/bench-docs" \
 mkdir -p "$ORVANE_DOCUMENTS" "$XDG_RUNTIME_DIR"
 ARGS=(--operator 10 --data "$DB" --out "$ROOT/bench.xml")
 
-times=() rss=()
+# CPU time to the millisecond where perf is at hand (its task clock), else
+# GNU time's user + system time in hundredths.
+CPU_CLOCK=""
+if perf stat -x, -e task-clock -o /dev/null true 2>/dev/null; then
+  CPU_CLOCK="perf stat -x, -e task-clock -o $ROOT/bench-cpu --"
+fi
+cpu_seconds() {
+  if [ -n "$CPU_CLOCK" ]; then
+    awk -F, '$3 ~ /^task-clock/ { printf "%.3f", $1 / 1000 }' "$ROOT/bench-cpu"
+  else
+    awk -v u="$1" -v s="$2" 'BEGIN { printf "%.2f", u + s }'
+  fi
+}
+
+times=() rss=() cpus=()
 for _ in $(seq "$RUNS"); do
-  if ! /usr/bin/time -o "$ROOT/bench-time" -f "%e %M" \
+  if ! /usr/bin/time -o "$ROOT/bench-time" -f "%e %M %U %S" $CPU_CLOCK \
       "$BIN/orvane-rendo-batch" "${ARGS[@]}" >/dev/null 2>"$ROOT/bench-err"; then
     echo "batch_road: the batch program failed:" >&2
     cat "$ROOT/bench-err" >&2
     exit 1
   fi
-  out=$(tail -n 1 "$ROOT/bench-time")
-  times+=("${out% *}") rss+=("${out#* }")
+  read -r wall kb user sys < <(tail -n 1 "$ROOT/bench-time")
+  times+=("$wall") rss+=("$kb") cpus+=("$(cpu_seconds "$user" "$sys")")
 done
 best=$(printf '%s\n' "${times[@]}" | sort -n | head -n 1)
 lo=$(printf '%s\n' "${rss[@]}" | sort -n | head -n 1)
 hi=$(printf '%s\n' "${rss[@]}" | sort -n | tail -n 1)
+cpu=$(printf '%s\n' "${cpus[@]}" | sort -n | head -n 1)
 echo "time     : best ${best} s of ${RUNS} (${times[*]})"
+echo "cpu      : best ${cpu} s of ${RUNS} (${cpus[*]})"
 echo "peak RSS : ${lo}..${hi} KB"
 
 if [ -n "${SMAPS:-}" ]; then

@@ -12,12 +12,15 @@
 #           /tmp/demo-1m); a folder made for the same size earlier is reused
 #           (remove it to rebuild)
 #   BIN     the folder of orvane-rendo-batch (default build-bench/bin)
+#   BASE_BIN  a second build to pair with: each round runs both, base first
 #   LEDGER  0: leave out ledger-cli even where it is installed
 set -euo pipefail
 RUNS=${1:-5}
 SIZES=${SIZES:-10000 1000000}
 BASE=${BASE:-/tmp/demo}
 HERE=$(cd "$(dirname "$0")" && pwd)
+BIN=${BIN:-$HERE/../build-bench/bin}
+BASE_BIN=${BASE_BIN:-}
 BOOKS=$HERE/../books
 
 # label LINES: 10000 -> 10k, 1000000 -> 1m.
@@ -69,17 +72,32 @@ EOF
 use_ledger=0
 if [ "${LEDGER:-1}" != 0 ] && command -v ledger >/dev/null; then use_ledger=1; fi
 
+# One round runs each size once with each build (base first), so that a
+# change of the machine's load falls on both alike.
+declare -A wall cpu rss
+builds="${BASE_BIN:+base} new"
+for lines in $SIZES; do make_books "$lines" "$BASE-$(label "$lines")"; done
+for _ in $(seq "$RUNS"); do
+  for lines in $SIZES; do
+    root=$BASE-$(label "$lines")
+    for b in $builds; do
+      bin=$BIN
+      [ "$b" = base ] && bin=$BASE_BIN
+      road=$(BIN="$bin" bash "$HERE/batch_road.sh" "$root" 1)
+      wall[$b,$lines]+="$(sed -n 's/^time *: best \([0-9.]*\) s.*/\1/p' <<<"$road") "
+      cpu[$b,$lines]+="$(sed -n 's/^cpu *: best \([0-9.]*\) s.*/\1/p' <<<"$road") "
+      rss[$b,$lines]+="$(sed -n 's/^peak RSS : .*\.\.\([0-9]*\) KB/\1/p' <<<"$road") "
+    done
+  done
+done
+least() { tr ' ' '\n' <<<"$1" | awk 'NF' | sort -n | head -n 1; }
+most() { tr ' ' '\n' <<<"$1" | awk 'NF' | sort -n | tail -n 1; }
+
 rows=()
 for lines in $SIZES; do
   root=$BASE-$(label "$lines")
-  make_books "$lines" "$root"
   read -r _ built <"$root/bench-journal-lines"
   fdb=$root/norvel/vadadorozor/data/0010/qxacc.fdb
-  road=$(bash "$HERE/batch_road.sh" "$root" "$RUNS")
-  echo "$lines lines:" >&2
-  echo "$road" | sed 's/^/  /' >&2
-  t=$(sed -n 's/^time *: best \([0-9.]*\) s.*/\1/p' <<<"$road")
-  m=$(sed -n 's/^peak RSS : .*\.\.\([0-9]*\) KB/\1/p' <<<"$road")
   l="-"
   if [ $use_ledger = 1 ]; then
     [ -s "$root/journal.ledger" ] || write_ledger "$fdb" "$root/journal.ledger"
@@ -91,8 +109,24 @@ for lines in $SIZES; do
     l=$(printf '%s\n' "${lt[@]}" | sort -n | head -n 1)
     l="${l% *} s, ${l#* } KB"
   fi
-  rows+=("$(printf '%-9s %-8s %-10s %-12s %s' "$lines" "${built}s" "${t} s" "${m} KB" "$l")")
+  for b in $builds; do
+    echo "$lines lines, $b: wall ${wall[$b,$lines]}, CPU ${cpu[$b,$lines]}" >&2
+    rows+=("$(printf '%-9s %-5s %-8s %-10s %-10s %-12s %s' "$lines" "$b" "${built}s" \
+      "$(least "${wall[$b,$lines]}") s" "$(least "${cpu[$b,$lines]}") s" \
+      "$(most "${rss[$b,$lines]}") KB" "$l")")
+  done
 done
 # books: the time make-demo-books.sh took
-printf '%-9s %-8s %-10s %-12s %s\n' lines books "batch road" "peak RSS" "ledger bal"
+printf '%-9s %-5s %-8s %-10s %-10s %-12s %s\n' lines build books "road wall" "road CPU" "peak RSS" \
+  "ledger bal"
 printf '%s\n' "${rows[@]}"
+# The largest size against the smallest, by the best CPU time of each build.
+set -- $SIZES
+small=$1 large=${!#}
+for b in $builds; do
+  awk -v b="$b" -v w1="$(least "${wall[$b,$small]}")" -v w2="$(least "${wall[$b,$large]}")" \
+      -v c1="$(least "${cpu[$b,$small]}")" -v c2="$(least "${cpu[$b,$large]}")" \
+      -v s="$small" -v l="$large" \
+      'BEGIN { printf "%s: %s against %s lines: wall %.2fx, CPU %.2fx\n", b, l, s, w2 / w1, c2 / c1 }'
+done
+echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"

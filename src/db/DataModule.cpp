@@ -606,7 +606,36 @@ auto CountIn(FbTransaction& tx, const char* where, Count count) -> decltype(coun
     }
 }
 
+// Whether the journal can change only through this attachment: a stand-alone
+// data set opened by the embedded engine, which holds the file exclusively.
+// The program itself posts no journal lines. Through a server (the loopback
+// provider or another protocol) other programs may post at any time.
+bool JournalHeldByUs(FbAttachment& db, FbTransaction& tx) {
+    if (AppEnvironment().connectionMode != 0) return false;
+    FbStatement st(db, tx,
+                   "SELECT RDB$GET_CONTEXT('SYSTEM','NETWORK_PROTOCOL') AS PROTOCOL "
+                   "FROM RDB$DATABASE");
+    st.Execute();
+    return st.Fetch() && st.isNull("PROTOCOL");
+}
+
 }  // namespace
+
+int TDM::UpdatedOrDeleted(const std::string& facility) {
+    if (HasFacility(facility))
+        return static_cast<int>(UpdatedOrDeletedCount(IBDatabaseDAT, IBTransactionDAT, facility));
+    const std::uint64_t attachment = IBDatabaseDAT.serial();
+    if (heldUpDel_ && heldUpDel_->attachment == attachment) return heldUpDel_->value;
+    // The count reads a page for nearly every such line: the use is recorded
+    // at open and at close, and one count serves both where it cannot change.
+    const int value =
+        static_cast<int>(UpdatedOrDeletedCount(IBDatabaseDAT, IBTransactionDAT, facility));
+    if (JournalHeldByUs(IBDatabaseDAT, IBTransactionDAT))
+        heldUpDel_ = HeldCount{attachment, value};
+    else
+        heldUpDel_.reset();
+    return value;
+}
 
 int TDM::GetYukouSiwakeCount(const std::string& facility) {
     return CountIn(IBTransactionDAT, "TDM.GetYukouSiwakeCount", [&] {
@@ -615,17 +644,15 @@ int TDM::GetYukouSiwakeCount(const std::string& facility) {
 }
 
 int TDM::GetUpDelSiwakeCount(const std::string& facility) {
-    return CountIn(IBTransactionDAT, "TDM.GetUpDelSiwakeCount", [&] {
-        return static_cast<int>(UpdatedOrDeletedCount(IBDatabaseDAT, IBTransactionDAT, facility));
-    });
+    return CountIn(IBTransactionDAT, "TDM.GetUpDelSiwakeCount",
+                   [&] { return UpdatedOrDeleted(facility); });
 }
 
 TDM::SiwakeCounts TDM::GetSiwakeCount(const std::string& facility) {
     return CountIn(IBTransactionDAT, "TDM.GetSiwakeCount", [&] {
         SiwakeCounts counts;
         counts.valid = static_cast<int>(ValidCount(IBDatabaseDAT, IBTransactionDAT, facility));
-        counts.updatedOrDeleted =
-            static_cast<int>(UpdatedOrDeletedCount(IBDatabaseDAT, IBTransactionDAT, facility));
+        counts.updatedOrDeleted = UpdatedOrDeleted(facility);
         counts.total = counts.valid + counts.updatedOrDeleted;
         return counts;
     });

@@ -3,11 +3,13 @@
 // program calls. One instance for the life of the process (DM()).
 //
 // Connection settings are read from AppEnvironment() at the moment of each
-// call; nothing is cached here.
+// call; none of them is kept here.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -141,8 +143,17 @@ public:
     bool DatParamsSet() const { return datParamsSet_; }
 
 private:
+    // The updated or deleted journal lines of facility. All facilities'
+    // count is taken once per attachment where nobody else can post lines.
+    int UpdatedOrDeleted(const std::string& facility);
+
     DamageCheckHook damageHook_;
     bool datParamsSet_ = false;
+    struct HeldCount {
+        std::uint64_t attachment = 0;  // FbAttachment::serial() of IBDatabaseDAT
+        int value = 0;
+    };
+    std::optional<HeldCount> heldUpDel_;
 };
 
 // The process-wide module; created on first use.

@@ -1,5 +1,6 @@
 #include "db/FbAttachment.h"
 
+#include <atomic>
 #include <utility>
 
 #include "db/FbStatement.h"
@@ -58,6 +59,8 @@ void FbAttachment::Attach(const std::string& database, const FbLogin& login, boo
     }
     provider->release();
     database_ = database;
+    static std::atomic<std::uint64_t> attachments{0};
+    serial_ = ++attachments;
 }
 
 void FbAttachment::Register(FbTransaction* transaction) {

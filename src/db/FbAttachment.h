@@ -7,6 +7,7 @@
 // they are ended and freed before every detach, and prepared again on reuse.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,9 @@ public:
     void Drop();
 
     bool isOpen() const { return handle_ != nullptr; }
+    // Tells attachments apart over time: a new number for every successful
+    // open or create in the process, so a reopened database is a new one.
+    std::uint64_t serial() const { return serial_; }
     const std::string& database() const { return database_; }
     Firebird::IAttachment* handle() const { return handle_; }
 
@@ -80,6 +84,7 @@ private:
 
     Firebird::IAttachment* handle_ = nullptr;
     std::string database_;
+    std::uint64_t serial_ = 0;
     std::vector<FbTransaction*> transactions_;
     std::vector<FbStatement*> statements_;
 };

@@ -94,28 +94,34 @@ void FetchRows(const Run& run, std::vector<TrialBalanceRow>& rows) {
     }
     auto text = [&](int i) { return i < 0 ? std::string() : st->getText(i); };
     while (st->Fetch()) {
-        TrialBalanceRow r;
-        r.GROUPM1 = st->getText(gm1);
-        r.GROUPM2 = st->getText(gm2);
-        r.GROUPR1 = text(gr1);
-        r.GROUPR2 = text(gr2);
-        r.GROUPM3 = text(gm3);
-        r.USERCODE = st->getText(user);
-        r.KCODE = st->getText(kcode);
-        r.KNAME = st->getText(kname);
-        r.BSPL = TrimTrailingBlanks(st->getText(bspl));  // a CHAR column: "P" may come padded
-        r.TAISHAKU = st->getInt32(taishaku);
-        r.HOJCNT = st->getInt32(hojcnt);
-        r.MSTREC = mstrec < 0 ? 0 : st->getInt32(mstrec);
-        r.SUBREC = subrec < 0 ? 0 : st->getInt32(subrec);
-        r.KAISIZAN = st->getMoney(kaisizan);
-        for (int k = 0; k < 16; ++k) {
-            r.KAR[k] = st->getMoney(kar[k]);
-            r.KAS[k] = st->getMoney(kas[k]);
+        // Filled where it stays (a row is some 600 bytes); a row the failure
+        // cut short is taken back.
+        TrialBalanceRow& r = rows.emplace_back();
+        try {
+            r.GROUPM1 = st->getText(gm1);
+            r.GROUPM2 = st->getText(gm2);
+            r.GROUPR1 = text(gr1);
+            r.GROUPR2 = text(gr2);
+            r.GROUPM3 = text(gm3);
+            r.USERCODE = st->getText(user);
+            r.KCODE = st->getText(kcode);
+            r.KNAME = st->getText(kname);
+            r.BSPL = TrimTrailingBlanks(st->getText(bspl));  // a CHAR column: "P" may come padded
+            r.TAISHAKU = st->getInt32(taishaku);
+            r.HOJCNT = st->getInt32(hojcnt);
+            r.MSTREC = mstrec < 0 ? 0 : st->getInt32(mstrec);
+            r.SUBREC = subrec < 0 ? 0 : st->getInt32(subrec);
+            r.KAISIZAN = st->getMoney(kaisizan);
+            for (int k = 0; k < 16; ++k) {
+                r.KAR[k] = st->getMoney(kar[k]);
+                r.KAS[k] = st->getMoney(kas[k]);
+            }
+            r.HCODE = st->getText(hcode);
+            r.HNAME = st->getText(hname);
+        } catch (...) {
+            rows.pop_back();
+            throw;
         }
-        r.HCODE = st->getText(hcode);
-        r.HNAME = st->getText(hname);
-        rows.push_back(std::move(r));
     }
 }
 

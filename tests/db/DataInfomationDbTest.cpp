@@ -60,6 +60,7 @@ protected:
 
     void TearDown() override {
         DM().onDataUse = nullptr;
+        DM().onDataListUpdate = nullptr;
         DM().fnAccDatDisconnected("", false, false);
         SysSettings() = {};
     }
@@ -160,6 +161,41 @@ TEST_P(DataInfoDbTest, OpeningWithUseRecordedMarksItInUseAndClosingFreesIt) {
     EXPECT_EQ(ReadBack(), Expected());
     const std::string bytes = ReadFileBytes(DataInfoFilePath(folder));
     EXPECT_EQ(bytes.find("OPCODE"), std::string::npos);
+    EXPECT_TRUE(messages_.texts().empty());
+}
+
+// Each use records the journal as it is then: a count kept for the close of
+// one use is not the next use's.
+TEST_P(DataInfoDbTest, EachUseRecordsTheJournalOfItsOwnOpen) {
+    const std::string folder = folder_.string();
+    struct Use {
+        const char* name;
+        std::vector<std::string> before;  // done to the books before the open
+        int valid, total;
+    };
+    const Use uses[] = {
+        {"AsMade", {}, 150, 152},
+        {"ALineCorrected",
+         {"INSERT INTO SIWAKE (REC,TAISHAKU,DELFLG,DDATE,KCODE) VALUES (4,1,1,'2024-06-01','100')"},
+         150,
+         153},
+        {"ADeletionUndoneAndLinesPosted",
+         {"UPDATE SIWAKE SET DELFLG=0 WHERE REC=1",
+          "UPDATE SISETUMST SET SIWAKECOUNT=SIWAKECOUNT+7 WHERE SCODE='02'"},
+         157,
+         159},
+    };
+    for (const Use& use : uses) {
+        SCOPED_TRACE(use.name);
+        if (!use.before.empty()) ExecCompany(use.before);
+        TDataInfomationRec expected = Expected();
+        expected.siwake = use.valid;
+        expected.totalSiwake = use.total;
+        ASSERT_TRUE(DM().fnAccDatConnected("", folder, true));
+        EXPECT_EQ(ReadBack().totalSiwake, use.total);
+        DM().fnAccDatDisconnected(folder, true, false);
+        EXPECT_EQ(ReadBack(), expected);
+    }
     EXPECT_TRUE(messages_.texts().empty());
 }
 
@@ -442,6 +478,40 @@ TEST_P(DataInfoServerModeTest, AnUnlockedDataSetIsInUseWhileAnotherConnectionHas
     other.Close();
     EXPECT_TRUE(messages_.texts().empty());
     EXPECT_FALSE(fs::exists(DataInfoFilePath(folder)));
+}
+
+// Through the server others may post while the data set is open: what the
+// close records is counted at the close.
+TEST_P(DataInfoServerModeTest, ALinePostedByAnotherWhileOpenIsCountedAtTheClose) {
+    RENDO_REQUIRE_FB_SERVER();
+    UseTheServerAccount();
+    AppEnvironment().hostName = "localhost";
+    OpenUpFile(dir_ / ProductInfo().dataDefFile);
+    OpenUpFile(folder_ / ProductInfo().dataFile);
+    std::vector<TDataInfomationRec> listed;
+    DM().onDataListUpdate = [&](const std::string&, const TDataInfomationRec& r) {
+        listed.push_back(r);
+    };
+    const std::string folder = folder_.string();
+    ASSERT_TRUE(DM().fnAccDatConnected("", folder, true));
+    TDataInfomationRec atOpen;
+    ASSERT_TRUE(info_.GetDataInfoRec(atOpen));
+    EXPECT_EQ(atOpen, Expected());
+
+    FbAttachment other;
+    other.Open(FbConnection(FbPath::Server, folder_ / ProductInfo().dataFile), FbTestLogin());
+    ExecUtf8(other, {"INSERT INTO SIWAKE (REC,TAISHAKU,DELFLG,DDATE,KCODE) VALUES "
+                     "(4,1,2,'2024-06-01','100')",
+                     "UPDATE SISETUMST SET SIWAKECOUNT=SIWAKECOUNT+1 WHERE SCODE='01'"});
+    other.Close();
+    DM().fnAccDatDisconnected(folder, true, true);
+    ASSERT_EQ(listed.size(), 1u);
+    TDataInfomationRec expected = Expected();
+    expected.siwake = 151;
+    expected.totalSiwake = 154;
+    EXPECT_EQ(listed[0], expected);
+    EXPECT_FALSE(fs::exists(DataInfoFilePath(folder)));
+    EXPECT_TRUE(messages_.texts().empty());
 }
 
 TEST_P(DataInfoServerModeTest, AFailedLockQueryIsReportedAndTheBooksAreReadAnyway) {

@@ -103,10 +103,12 @@ private:
     int fd_;
 };
 
-// Entries of the same name made from earlier books or recipes, but the
-// latest: the processes of a run that began before books/ changed may still
-// be copying it.
+// Entries of the same name made from other books or recipes, but the
+// latest few: build folders of other checkouts share the cache, and the
+// processes of a run that began before books/ changed may still be copying
+// theirs.
 void RemoveOldEntries(const fs::path& cache, const std::string& name, const fs::path& keep) {
+    constexpr std::size_t kKept = 3;
     const std::string prefix = name + "-";
     std::vector<std::pair<fs::file_time_type, fs::path>> old;
     for (const auto& entry : fs::directory_iterator(cache)) {
@@ -116,7 +118,7 @@ void RemoveOldEntries(const fs::path& cache, const std::string& name, const fs::
             old.emplace_back(entry.last_write_time(), entry.path());
     }
     std::sort(old.begin(), old.end());
-    if (!old.empty()) old.pop_back();
+    old.resize(old.size() > kKept ? old.size() - kKept : 0);
     for (const auto& [time, path] : old) fs::remove_all(path);
 }
 

@@ -1,7 +1,8 @@
-// Books made by the books' scripts, kept under the build folder. CTest runs
-// every test case in a process of its own, so books made "once per test
-// program" would be made again for each case; made here, they are made once
-// for as long as books/ and the recipe stay the same.
+// Books made by the books' scripts, kept in the user's cache folder
+// (RENDO_BOOKS_CACHE) for every build folder. CTest runs every test case in a
+// process of its own, so books made "once per test program" would be made
+// again for each case; made here, they are made once for as long as books/
+// and the recipe stay the same, whichever build asks.
 #pragma once
 
 #include <filesystem>
