@@ -611,7 +611,7 @@ auto CountIn(FbTransaction& tx, const char* where, Count count) -> decltype(coun
 // The program itself posts no journal lines. Through a server (the loopback
 // provider or another protocol) other programs may post at any time.
 bool JournalHeldByUs(FbAttachment& db, FbTransaction& tx) {
-    if (AppEnvironment().connectionMode != 0) return false;
+    if (AppEnvironment().connectionMode != ConnectionMode::StandAlone) return false;
     FbStatement st(db, tx,
                    "SELECT RDB$GET_CONTEXT('SYSTEM','NETWORK_PROTOCOL') AS PROTOCOL "
                    "FROM RDB$DATABASE");

@@ -189,10 +189,10 @@ TEST_P(DataInfoDbTest, EachUseRecordsTheJournalOfItsOwnOpen) {
         SCOPED_TRACE(use.name);
         if (!use.before.empty()) ExecCompany(use.before);
         TDataInfomationRec expected = Expected();
-        expected.siwake = use.valid;
-        expected.totalSiwake = use.total;
+        expected.journalCount = use.valid;
+        expected.totalJournalCount = use.total;
         ASSERT_TRUE(DM().fnAccDatConnected("", folder, true));
-        EXPECT_EQ(ReadBack().totalSiwake, use.total);
+        EXPECT_EQ(ReadBack().totalJournalCount, use.total);
         DM().fnAccDatDisconnected(folder, true, false);
         EXPECT_EQ(ReadBack(), expected);
     }
@@ -507,8 +507,8 @@ TEST_P(DataInfoServerModeTest, ALinePostedByAnotherWhileOpenIsCountedAtTheClose)
     DM().fnAccDatDisconnected(folder, true, true);
     ASSERT_EQ(listed.size(), 1u);
     TDataInfomationRec expected = Expected();
-    expected.siwake = 151;
-    expected.totalSiwake = 154;
+    expected.journalCount = 151;
+    expected.totalJournalCount = 154;
     EXPECT_EQ(listed[0], expected);
     EXPECT_FALSE(fs::exists(DataInfoFilePath(folder)));
     EXPECT_TRUE(messages_.texts().empty());
