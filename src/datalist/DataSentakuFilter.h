@@ -22,7 +22,7 @@ inline constexpr int kVerMore = 2;   // "%d.%d" or later (text comparison)
 // The filter fields of the selection conditions and the sort of the list.
 struct TDataSentakuJyoken {
     int DATATYPE = kAnyKindCondition;  // a kind condition (controls/DataKind.h)
-    int CODETYPE = 0;  // 0 any
+    int CODETYPE = 0;                  // 0 any
     std::string codePrefix;
     std::string namePart;  // Shift_JIS
     int TANTOU = 0;        // 0 any

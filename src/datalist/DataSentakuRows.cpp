@@ -16,7 +16,8 @@ TSentakuOrder OpenSentakuOrder(const TDataSentakuParams& params) {
 
 TDataSentakuRecDispArray LoadSentakuRows(TDataSentakuListCtl& list,
                                          const TDataSentakuJyoken& jyoken) {
-    const int place = list.connectionMode == ConnectionMode::ClientServer ? SysSettings().reg.ServerDataPlace : 0;
+    const int place =
+        list.connectionMode == ConnectionMode::ClientServer ? SysSettings().reg.ServerDataPlace : 0;
     TDataSentakuRecDispArray shown = LoadSentakuList(list, jyoken, place);
     // The operator's setting caps the rows shown; 0 is no cap.
     const int maxRows = SysSettings().def.GridMaxRow;

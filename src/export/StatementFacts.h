@@ -13,7 +13,8 @@ namespace rendo {
 struct CompanyInfoRec;
 
 struct StatementFacts {
-    DataKind dataKind = DataKind::Corporation;  // a corporation: retained earnings take the balancing figure
+    DataKind dataKind =
+        DataKind::Corporation;         // a corporation: retained earnings take the balancing figure
     std::int32_t inputStartMonth = 1;  // KAISINO: the accounting month bookkeeping started in
     std::int32_t yearEndSlot = 15;     // slot number of the fiscal year's last month
     std::string retainedEarningsCode;  // KCODE of 繰越利益剰余金 (medical: 前期繰越利益)

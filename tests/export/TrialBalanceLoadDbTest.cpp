@@ -38,8 +38,8 @@ protected:
         sorts_.assign(BalanceCount(), TQSORT{});
     }
     bool Load(std::int32_t tax = 0, std::int32_t division = 0) {
-        return LoadTrialBalance(balances_, sorts_, " ", " ", tax, SummaryUnit::Company, 0, 2, 0, division, 0,
-                                CompanyInfo().GENKA_USE != 0);
+        return LoadTrialBalance(balances_, sorts_, " ", " ", tax, SummaryUnit::Company, 0, 2, 0,
+                                division, 0, CompanyInfo().GENKA_USE != 0);
     }
     std::int64_t SelectInt(const std::string& sql) {
         auto st = NewQuery(kAccDat, false, Utf8ToSjis(sql));
