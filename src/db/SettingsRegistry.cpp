@@ -35,18 +35,28 @@ struct RegTable {
 };
 
 constexpr RegTable kAccReg{
-    kAccDat, "SELECT ATYPE,ATEXT FROM ACCREG WHERE AGROUP=:AGROUP AND ACODE=:ACODE ",
-    "INSERT INTO ACCREG(AGROUP,ACODE,ATYPE,ATEXT) VALUES(:AGROUP,:ACODE,:ATYPE,:ATEXT)", "ATYPE",
-    "ATEXT"};
+    .database = kAccDat,
+    .select = "SELECT ATYPE,ATEXT FROM ACCREG WHERE AGROUP=:AGROUP AND ACODE=:ACODE ",
+    .insert = "INSERT INTO ACCREG(AGROUP,ACODE,ATYPE,ATEXT) VALUES(:AGROUP,:ACODE,:ATYPE,:ATEXT)",
+    .type = "ATYPE",
+    .text = "ATEXT",
+};
 constexpr RegTable kSysReg{
-    kAccDef, "SELECT STEXT FROM SYSREG WHERE OPCODE=:OPCODE AND SCODE=:SCODE ",
-    "INSERT INTO SYSREG(OPCODE,SCODE,STYPE,STEXT) VALUES(:OPCODE,:SCODE,:STYPE,:STEXT )", "STYPE",
-    "STEXT"};
+    .database = kAccDef,
+    .select = "SELECT STEXT FROM SYSREG WHERE OPCODE=:OPCODE AND SCODE=:SCODE ",
+    .insert = "INSERT INTO SYSREG(OPCODE,SCODE,STYPE,STEXT) VALUES(:OPCODE,:SCODE,:STYPE,:STEXT )",
+    .type = "STYPE",
+    .text = "STEXT",
+};
 constexpr RegTable kHoukoku{
-    kAccDat, "SELECT MDTEXT1 FROM MSD_HOUKOKU WHERE MDGROUP=:MDGROUP AND MDCODE=:MDCODE ",
-    "INSERT INTO MSD_HOUKOKU(MDGROUP,MDCODE,MDTYPE,MDTEXT1) "
-    "VALUES(:MDGROUP,:MDCODE,:MDTYPE,:MDTEXT1)",
-    "MDTYPE", "MDTEXT1"};
+    .database = kAccDat,
+    .select = "SELECT MDTEXT1 FROM MSD_HOUKOKU WHERE MDGROUP=:MDGROUP AND MDCODE=:MDCODE ",
+    .insert =
+        "INSERT INTO MSD_HOUKOKU(MDGROUP,MDCODE,MDTYPE,MDTEXT1) "
+        "VALUES(:MDGROUP,:MDCODE,:MDTYPE,:MDTEXT1)",
+    .type = "MDTYPE",
+    .text = "MDTEXT1",
+};
 
 // The stored text of the key bindKey names; a key not there yet is inserted
 // with type and defaultText, and nullopt comes back.
