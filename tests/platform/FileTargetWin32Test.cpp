@@ -98,7 +98,9 @@ TEST_F(FileTargetWin32Test, ATargetNamesItsFileItsFolderAndWhatIsAboveIt) {
     int visited = 0;
     EXPECT_TRUE(AnyFolderUp(fresh.folder(), [&](FolderHandle at, const FileId& id) {
         ++visited;
-        if (visited == 1) EXPECT_EQ(id, fresh.folderId());
+        if (visited == 1) {
+            EXPECT_EQ(id, fresh.folderId());
+        }
         return HoldsEntry(at, "marker.ini");
     }));
     EXPECT_EQ(visited, 2);
