@@ -1,8 +1,6 @@
 #include "controls/FileFailure.h"
 
 #include <cerrno>
-#include <chrono>
-#include <ctime>
 #include <mutex>
 
 #include "controls/Message.h"
@@ -17,14 +15,6 @@ namespace {
 std::mutex g_logMutex;
 std::string g_logFolder;
 bool g_stateWriteFailed = false;
-
-std::string TimeStamp() {
-    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    const std::tm local = platform::LocalTime(now);
-    char buffer[32];
-    std::strftime(buffer, sizeof buffer, "%Y/%m/%d %H:%M:%S", &local);
-    return buffer;
-}
 
 std::string OneLine(std::string text) {
     for (char& c : text)
@@ -79,8 +69,9 @@ void LogFileError(const std::string& textUtf8) {
     std::lock_guard lock(g_logMutex);
     if (g_logFolder.empty()) return;
     // A log that cannot be written must not hide the error from the operator.
-    (void)platform::AppendToFile(JoinPath(g_logFolder, "ErrFile.log"),
-                                 TimeStamp() + "," + Utf8ToSjis(OneLine(textUtf8)) + "\r\n");
+    (void)platform::AppendToFile(
+        JoinPath(g_logFolder, "ErrFile.log"),
+        platform::LocalTimeStamp() + "," + Utf8ToSjis(OneLine(textUtf8)) + "\r\n");
 }
 
 void ShowFileFailure(const std::string& whatUtf8, const std::string& path,

@@ -1,6 +1,5 @@
 #include "datalist/DataRebuild.h"
 
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -21,6 +20,7 @@
 #include "db/FbStatement.h"
 #include "env/AppEnvironment.h"
 #include "env/ProductInfo.h"
+#include "platform/LocalTime.h"
 #include "platform/Path.h"
 #include "platform/ProcessStamp.h"
 #include "platform/SpecialFolders.h"
@@ -95,10 +95,7 @@ void LogRebuildFailure(const std::string& why) {
     const std::string& folder = AppEnvironment().logFolder;
     if (folder.empty()) return;
     std::ofstream log(JoinPath(folder, "ErrRebuild.log"), std::ios::app | std::ios::binary);
-    const std::time_t now = std::time(nullptr);
-    char stamp[32] = {};
-    std::strftime(stamp, sizeof stamp, "%Y/%m/%d %H:%M:%S", std::localtime(&now));
-    log << stamp << " " << why << "\r\n";
+    log << platform::LocalTimeStamp() << " " << why << "\r\n";
 }
 
 RebuildStage StageOf(BackupRestoreStep step) {

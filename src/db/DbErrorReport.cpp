@@ -1,9 +1,7 @@
 #include "db/DbErrorReport.h"
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 
 #include "controls/ErrorDetail.h"
 #include "controls/Message.h"
@@ -13,6 +11,7 @@
 #include "env/AppEnvironment.h"
 #include "platform/FileAppend.h"
 #include "platform/FileTarget.h"
+#include "platform/LocalTime.h"
 #include "platform/Path.h"
 #include "platform/SpecialFolders.h"
 #include "text/Sjis.h"
@@ -38,19 +37,6 @@ constexpr int isc_sys_request = 335544373;
 
 void RequestTerminate() {
     if (g_terminateRequest) g_terminateRequest();
-}
-
-std::string TimeStamp() {
-    std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm local{};
-#ifdef _WIN32
-    localtime_s(&local, &now);
-#else
-    localtime_r(&now, &local);
-#endif
-    char buffer[32];
-    std::strftime(buffer, sizeof buffer, "%Y/%m/%d %H:%M:%S", &local);
-    return buffer;
 }
 
 bool IsUtf8(std::string_view s) {
@@ -205,7 +191,7 @@ std::vector<std::string> DbErrorLogLines(const EFbError& error, const std::strin
     const AppEnvironmentRec& env = AppEnvironment();
     char code[64];
     std::snprintf(code, sizeof code, "%d", env.operatorCode);
-    std::string first = TimeStamp() + "," + Utf8ToSjis(env.pcName) + "," + code +
+    std::string first = platform::LocalTimeStamp() + "," + Utf8ToSjis(env.pcName) + "," + code +
                         ",Serial=" + env.serialNumber + ",AppVer=" + env.appVersion +
                         ",DBName=" + env.hostName + ":" + DM().IBDatabaseDAT.database() +
                         ",DataVer=" + env.dataVersion;
@@ -287,7 +273,7 @@ void ShowCalcError(const EFbError& error, const std::string& captionUtf8, bool o
     lines.push_back("Serial[" + env.serialNumber + "]");
     lines.push_back("Server[" + env.hostName + "]");
     lines.push_back("DatabaseName[" + DM().IBDatabaseDAT.database() + "]");
-    lines.push_back(TimeStamp());
+    lines.push_back(platform::LocalTimeStamp());
     lines.push_back(Utf8ToSjis(env.pcName));
     lines.push_back(std::to_string(env.operatorCode));
     // Installed, the program's home belongs to the system and cannot be
