@@ -16,6 +16,7 @@
 namespace rendo {
 
 class TXmlSaveDoc;
+struct LinkFigures;
 
 class TComDataExport {
 public:
@@ -40,6 +41,12 @@ public:
     void WriteBasicSection(TXmlSaveDoc& doc) const;
     // The DATA section; nothing in the base.
     virtual void WriteData(TXmlSaveDoc& doc);
+    // The figures DATA will be written from, computed now for the period
+    // and tax mode above unless they were already (none in the base). A
+    // failure throws EDataExportError.
+    virtual const LinkFigures* PrepareFigures() { return nullptr; }
+    // Another data set was chosen: what was computed belongs to the old one.
+    virtual void DropFigures() {}
 
     // The path of the memory file.
     std::string MemoryFilePath() const;

@@ -1,12 +1,17 @@
 #include "export/UtiwakesyoDataExport.h"
 
 #include "export/DataExportError.h"
-#include "export/UtiwakesyoDataMake.h"
 
 namespace rendo {
 
-void TUtiwakesyoDataExport::WriteData(TXmlSaveDoc& doc) {
-    TUtiwakesyoDataMake make;
+const LinkFigures* TUtiwakesyoDataExport::PrepareFigures() {
+    if (figures_ && figures_->period == period && figures_->taxMode == taxMode)
+        return figures_.get();
+    figures_.reset();
+    auto figures = std::make_unique<LinkFigures>();
+    figures->period = period;
+    figures->taxMode = taxMode;
+    TUtiwakesyoDataMake& make = figures->make;
     make.period = period;
     make.company = statement;
     make.taxMode = taxMode;
@@ -16,7 +21,13 @@ void TUtiwakesyoDataExport::WriteData(TXmlSaveDoc& doc) {
     } catch (...) {
         throw EDataExportError("科目の集計処理に失敗しました。", "", 1);
     }
-    make.WriteDataSection(doc);
+    figures->rows = MakeLinkRows(make.balances, make.sorts);
+    figures_ = std::move(figures);
+    return figures_.get();
+}
+
+void TUtiwakesyoDataExport::WriteData(TXmlSaveDoc& doc) {
+    PrepareFigures()->make.WriteDataSection(doc);
 }
 
 }  // namespace rendo

@@ -1,0 +1,47 @@
+// The preview of the link file as a table: its columns, the text of each
+// cell, the orders it can be sorted in, and the rows as tab-separated text
+// (copied, printed by the batch program) and as a CSV file. The window
+// draws what this gives.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "export/LinkRows.h"
+
+namespace rendo {
+
+enum class PreviewColumn { Code, Name, Opening, Debit, Credit, Closing };
+inline constexpr int kPreviewColumnCount = 6;
+
+// UTF-8 heading of a column.
+const char* PreviewHeading(PreviewColumn column);
+// UTF-8 text of a cell: codes as "122" and "122-001", a sub-account's name
+// indented, amounts in whole yen with separators. The opening is shown only
+// where the statement has one (balance-sheet lines), else blank.
+std::string PreviewCell(const LinkRow& row, PreviewColumn column);
+// Amount columns are right-aligned.
+bool IsAmountColumn(PreviewColumn column);
+
+// Row indices in the order of a column (the file's order for equal keys);
+// codes and names compare as the books' bytes, amounts as numbers.
+std::vector<std::size_t> PreviewOrder(const std::vector<LinkRow>& rows, PreviewColumn column,
+                                      bool descending);
+
+// Whole yen of an amount, rounded half away from zero as the file rounds.
+std::int64_t WholeYen(Money amount);
+
+// The given rows as tab-separated UTF-8 lines ending in "\n", the fields
+// of the CSV (kind, account code, sub-account code, name, opening, debit,
+// credit, closing; plain whole yen); with the heading line first when
+// asked.
+std::string PreviewTsv(const std::vector<LinkRow>& rows, const std::vector<std::size_t>& which,
+                       bool heading);
+// Every row in the file's order as CSV: Shift_JIS (the books' own bytes,
+// what a Japanese spreadsheet opens as it is), CR LF, a heading line, fields
+// quoted where they hold a comma, a quote or a line break.
+std::string PreviewCsv(const std::vector<LinkRow>& rows);
+
+}  // namespace rendo
