@@ -1,5 +1,6 @@
 #include "export/LinkFileRead.h"
 
+#include <new>
 #include <pugixml.hpp>
 
 #include "export/XmlSaveDoc.h"
