@@ -3,13 +3,21 @@
 // general one as the second argument), 50 sub-accounts on every account.
 // Each step is measured on its own (the load from procedure rows, the span,
 // the DATA section to Shift_JIS bytes), then compute and write together as
-// a link run does them after the load, then the whole.
+// a link run does them after the load, then the whole; and what the last
+// page adds on computed figures (the preview's rows, the self-check, the
+// comparison with the previous file, the CSV).
 #include <benchmark/benchmark.h>
 
 #include <string>
 #include <vector>
 
 #include "engine/BalanceEngine.h"
+#include "export/ComDataExport.h"
+#include "export/LinkChanges.h"
+#include "export/LinkFileRead.h"
+#include "export/LinkPreviewTable.h"
+#include "export/LinkRows.h"
+#include "export/LinkSelfCheck.h"
 #include "export/UtiwakesyoDataMake.h"
 #include "export/XmlSaveDoc.h"
 
@@ -165,5 +173,72 @@ void BM_Whole(benchmark::State& state) {
     f.Report(state, bytes);
 }
 BENCHMARK(BM_Whole)->Arg(700)->Arg(500)->Unit(benchmark::kMillisecond);
+
+// A whole link file of these figures, as the previous run would have left it.
+std::string WholeFile(const TUtiwakesyoDataMake& make) {
+    TXmlSaveDoc doc;
+    const TXmlNode root = doc.CreateRoot("REPORT");
+    const TXmlNode system = doc.AddElement(root, "SYSTEM");
+    doc.AddTextElement(system, "GYOUMUPREFIX", "UG13");
+    const TXmlNode basic = doc.AddElement(root, "BASIC");
+    doc.AddTextElement(basic, "KOMONSAKINAME", "A");
+    doc.AddTextElement(basic, "JIGYOUNENDOFROM", DateToYmd(0));
+    doc.AddTextElement(basic, "JIGYOUNENDOTO", DateToYmd(0));
+    make.WriteDataSection(doc);
+    return doc.SaveToString();
+}
+
+// Bytes held by the preview's rows.
+size_t RowBytes(const std::vector<LinkRow>& rows) {
+    size_t bytes = rows.capacity() * sizeof(LinkRow);
+    for (const LinkRow& r : rows)
+        for (const std::string* s : {&r.code, &r.name, &r.accountCode, &r.zandaka})
+            if (s->capacity() > 15) bytes += s->capacity() + 1;
+    return bytes;
+}
+
+// What the last page adds to a run once the figures are computed: the rows,
+// the self-check and the comparison with the previous file (parsed from its
+// bytes), as MakeLinkPreview does them. rowBytes is the memory the rows keep
+// for the rest of the run.
+void BM_Preview(benchmark::State& state) {
+    Fixture f(state);
+    f.Compute();
+    const std::string previous = WholeFile(f.make);
+    SelfCheckContext context;
+    context.medical = state.range(0) == 700;
+    context.startSlot = 1;
+    context.endSlot = 16;
+    size_t rowBytes = 0, changes = 0;
+    for (auto _ : state) {
+        const std::vector<LinkRow> rows = MakeLinkRows(f.make.balances, f.make.sorts);
+        const SelfCheckResult check = CheckLinkFigures(f.make.balances, context);
+        const LinkChanges diff = CompareWithPrevious(ParseLinkFile(previous), rows, "A", 0, 0);
+        rowBytes = RowBytes(rows);
+        changes = diff.changes.size();
+        benchmark::DoNotOptimize(check.findings.data());
+    }
+    f.Report(state, previous.size());
+    state.counters["rows"] =
+        static_cast<double>(MakeLinkRows(f.make.balances, f.make.sorts).size());
+    state.counters["rowBytes"] = static_cast<double>(rowBytes);
+    state.counters["changes"] = static_cast<double>(changes);
+}
+BENCHMARK(BM_Preview)->Arg(700)->Arg(500)->Unit(benchmark::kMillisecond);
+
+// "CSV保存" of every row.
+void BM_PreviewCsv(benchmark::State& state) {
+    Fixture f(state);
+    f.Compute();
+    const std::vector<LinkRow> rows = MakeLinkRows(f.make.balances, f.make.sorts);
+    size_t bytes = 0;
+    for (auto _ : state) {
+        const std::string csv = PreviewCsv(rows);
+        bytes = csv.size();
+        benchmark::DoNotOptimize(csv.data());
+    }
+    f.Report(state, bytes);
+}
+BENCHMARK(BM_PreviewCsv)->Arg(700)->Arg(500)->Unit(benchmark::kMillisecond);
 
 }  // namespace

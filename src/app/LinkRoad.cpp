@@ -247,6 +247,9 @@ PageMove TLinkRoad::LeaveDataPage() {
             "い。");
         return PageMove::Stay;
     }
+    // What was computed for another data set is gone with it.
+    preview_ = LinkPreview{};
+    exporter().DropFigures();
     period_ = TakeSelection(exporter(), company_, folder_);
     // A company without a default tax setting leaves the operator's choice.
     if (const std::optional<TaxMode> preset = TaxModeOfNumber(company_.TAXDEFUH))
@@ -287,6 +290,22 @@ PageMove TLinkRoad::LeaveFilePage(const std::string& fieldText) {
 void TLinkRoad::MakeSummary(const std::string& linkFilePath) {
     ApplyChoices(exporter(), period_, taxMode_, parentMode(), linkFilePath, documentsFolder());
     summary_ = SummaryLines(exporter(), parentMode());
+}
+
+bool TLinkRoad::MakePreview() {
+    // After a lost connection that could not be made again nothing more is
+    // read from the books.
+    if (DbTerminating()) {
+        preview_ = LinkPreview{};
+        return false;
+    }
+    ProgressScope progress("集計中", "科目の残高を集計しています…");
+    RunBusy([this] { preview_ = MakeLinkPreview(exporter()); });
+    return preview_.ready();
+}
+
+bool TLinkRoad::ConfirmFinish() {
+    return ConfirmLinkWrite(preview_);
 }
 
 ExportResult TLinkRoad::Finish() {

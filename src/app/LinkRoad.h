@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/LinkPreview.h"
 #include "app/LinkRun.h"
 #include "db/CompanyInfo.h"
 
@@ -98,6 +99,16 @@ public:
     void MakeSummary(const std::string& linkFilePath);
     const std::vector<std::string>& summary() const { return summary_; }
 
+    // Entering the last page: the figures computed (with the progress
+    // window), checked, and compared with the file they will replace. The
+    // finish writes these same figures. False: the computation failed (it
+    // was shown) and the finish will fail.
+    bool MakePreview();
+    const LinkPreview& preview() const { return preview_; }
+    // Before the finish: what the preview found is asked about. False: the
+    // operator chose not to write; the page stays.
+    bool ConfirmFinish();
+
     // The finish: writes the link file (with the progress window) and sets
     // the outcome. A failure was shown.
     ExportResult Finish();
@@ -140,6 +151,7 @@ private:
     TaxMode taxMode_ = TaxMode::Inclusive;
     std::string fileAdvice_ = "指定してから[次へ]をｸﾘｯｸしてください。";
     std::vector<std::string> summary_;
+    LinkPreview preview_;
     RunOutcome outcome_ = RunOutcome::Failed;
     bool loggedOn_ = false;
     bool open_ = false;

@@ -49,10 +49,21 @@ const char* BatchUsage() {
            "  --out FILE              link file; a bare name goes to the Documents folder\n"
            "  --link-kind N           link kind (FUNCTIONID); also prints the RESULT line\n"
            "  --summary               print the summary before the export\n"
+           "  --preview               print what the link file would carry, one account,\n"
+           "                          sub-account or total line a row, and write nothing\n"
+           "  --format tsv|csv        --preview as tab-separated UTF-8 (default) or as the\n"
+           "                          wizard's CSV file (Shift_JIS, CR LF)\n"
+           "  --check                 check the figures (the trial balance adds up, the\n"
+           "                          balance sheet balances, the profit, sub-accounts,\n"
+           "                          balances on the wrong side), print the findings and\n"
+           "                          write nothing; exit status 3 when one fails\n"
+           "  --changes               before writing over an existing link file of the\n"
+           "                          same company and year, print what changes in it\n"
            "  --help                  this text\n"
            "  --version               the program's version\n"
            "\n"
-           "Exit status: 0 created (or cleared), 1 cancelled, 2 failed.\n"
+           "Exit status: 0 created (or cleared, or checked clean), 1 cancelled,\n"
+           "2 failed, 3 --check found a fault.\n"
            "SIGINT, SIGTERM, SIGHUP or any other signal that would end the program\n"
            "cancels the run: the data set is given back and the operator logged off; a\n"
            "second signal ends the program at once. A server that does not answer within\n"
@@ -63,6 +74,7 @@ bool ParseBatchOptions(const std::vector<std::string>& args, TBatchOptions& out,
                        std::string& error) {
     out = TBatchOptions{};
     bool sorted = false;
+    bool formatGiven = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& v) {
@@ -80,6 +92,23 @@ bool ParseBatchOptions(const std::vector<std::string>& args, TBatchOptions& out,
             out.server = true;
         } else if (a == "--summary") {
             out.summary = true;
+        } else if (a == "--preview") {
+            out.preview = true;
+        } else if (a == "--check") {
+            out.check = true;
+        } else if (a == "--changes") {
+            out.changes = true;
+        } else if (a == "--format") {
+            if (!value(v)) return false;
+            if (v == "tsv") {
+                out.format = PreviewFormat::Tsv;
+            } else if (v == "csv") {
+                out.format = PreviewFormat::Csv;
+            } else {
+                error = "--format takes tsv or csv";
+                return false;
+            }
+            formatGiven = true;
         } else if (a == "--list") {
             out.list = true;
         } else if (a == "--clear-status") {
@@ -156,6 +185,14 @@ bool ParseBatchOptions(const std::vector<std::string>& args, TBatchOptions& out,
     out.sortGiven = sorted;
     if (out.list && out.clearStatus) {
         error = "--list and --clear-status exclude each other";
+        return false;
+    }
+    if (formatGiven && !out.preview) {
+        error = "--format goes with --preview";
+        return false;
+    }
+    if ((out.list || out.clearStatus) && (out.preview || out.check || out.changes)) {
+        error = "--preview, --check and --changes go with a link run";
         return false;
     }
     if (out.list) {

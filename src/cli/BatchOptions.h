@@ -10,6 +10,12 @@
 
 namespace rendo {
 
+// How --preview prints the rows.
+enum class PreviewFormat { Tsv, Csv };
+
+// The exit status of a run whose self-check (--check) found a fault.
+inline constexpr int kExitCheckFailed = 3;
+
 struct TBatchOptions {
     bool help = false;
     bool server = false;
@@ -26,6 +32,10 @@ struct TBatchOptions {
     std::string outFile;
     int linkKind = 0;
     bool summary = false;
+    bool preview = false;  // print the rows the link file would carry; write nothing
+    PreviewFormat format = PreviewFormat::Tsv;
+    bool check = false;    // run the self-check only; write nothing
+    bool changes = false;  // print what changes against the file written over
 };
 
 // Parses args (without the program name). On a mistake returns false and

@@ -19,6 +19,7 @@
 #include "db/FbWatchdog.h"
 #include "env/AppEnvironment.h"
 #include "export/ComDataExport.h"
+#include "export/LinkPreviewTable.h"
 #include "platform/CancelSignals.h"
 #include "platform/Path.h"
 #include "text/Sjis.h"
@@ -100,7 +101,8 @@ public:
         // an error): the run was cancelled all the same.
         if (platform::CancelRequested() && road_.outcome() != RunOutcome::Created) road_.Cancel();
         try {
-            return static_cast<int>(road_.Close());
+            const int status = static_cast<int>(road_.Close());
+            return status == 0 && checkFailed_ ? kExitCheckFailed : status;
         } catch (const std::exception& e) {
             std::fprintf(stderr, "orvane-rendo-batch: %s\n", e.what());
         } catch (...) {
@@ -168,17 +170,55 @@ private:
         }
         if (o_.taxMode) road_.SetTaxMode(*o_.taxMode);
         if (road_.LeavePeriodPage() != PageMove::Next) return;
-        // The file page's field is --out, else the file of the last run.
-        if (!road_.parentMode() &&
-            road_.LeaveFilePage(o_.outFile.empty() ? road_.exporter().linkFilePath : o_.outFile) !=
-                PageMove::Next)
-            return;
+        // The file page's field is --out, else the file of the last run. A
+        // run that only looks writes nothing, so the file need not pass.
+        const bool looking = o_.preview || o_.check;
+        const std::string field = o_.outFile.empty() ? road_.exporter().linkFilePath : o_.outFile;
+        if (!road_.parentMode()) {
+            if (looking)
+                road_.MakeSummary(field);
+            else if (road_.LeaveFilePage(field) != PageMove::Next)
+                return;
+        }
         if (o_.summary)
             for (const auto& l : road_.summary()) std::printf("%s\n", l.c_str());
         if (!OutputWritten()) return;
         if (Cancelled() || Ending()) return;
 
+        if (!road_.MakePreview()) {
+            road_.Fail();
+            return;
+        }
+        if (!PrintPreview() || Cancelled() || Ending()) return;
+        if (looking) {
+            checkFailed_ = o_.check && !road_.preview().check.Clean();
+            road_.Succeed();
+            return;
+        }
+        if (!road_.ConfirmFinish()) {
+            road_.Cancel();
+            return;
+        }
         road_.Finish();
+    }
+
+    // What --preview, --check and --changes ask to see, on standard output.
+    bool PrintPreview() {
+        const LinkPreview& preview = road_.preview();
+        if (o_.preview) {
+            std::vector<std::size_t> all(preview.rows->size());
+            for (std::size_t i = 0; i < all.size(); ++i) all[i] = i;
+            const std::string table = o_.format == PreviewFormat::Csv
+                                          ? PreviewCsv(*preview.rows)
+                                          : PreviewTsv(*preview.rows, all, true);
+            std::fwrite(table.data(), 1, table.size(), stdout);
+        }
+        if (o_.check)
+            for (const std::string& line : preview.check.Lines()) std::printf("%s\n", line.c_str());
+        if (o_.changes)
+            for (const std::string& line : preview.changes.Lines())
+                std::printf("%s\n", line.c_str());
+        return OutputWritten();
     }
 
     void ClearStatus() {
@@ -254,6 +294,7 @@ private:
 
     TLinkRoad road_;
     const TBatchOptions& o_;
+    bool checkFailed_ = false;
 };
 
 }  // namespace

@@ -10,7 +10,8 @@
 
 namespace rendo {
 
-// Returns the exit status: 0 created, 1 cancelled, 2 failed. The password is
+// Returns the exit status: 0 created, 1 cancelled, 2 failed, 3 (--check) a
+// self-check failed. The password is
 // asked for only when needed (from ORVANE_PASSWORD or the terminal).
 int RunBatch(const std::string& programFilePath, const TBatchOptions& options,
              const std::function<std::string()>& password);

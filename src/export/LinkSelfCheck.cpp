@@ -93,10 +93,11 @@ private:
                 sum.debit, "貸方", sum.credit);
     }
 
+    // Every account: the medical 前期繰越利益 is kept among the profit and
+    // loss accounts and carries the opening that balances the sheet.
     void OpeningBalance() {
         Money sum = 0;
-        for (const TBALANCE* a : accounts_)
-            if (IsSheet(*a)) sum += Debit(*a, a->KAISIZAN);
+        for (const TBALANCE* a : accounts_) sum += Debit(*a, a->KAISIZAN);
         if (sum != 0)
             Add(SelfCheckKind::OpeningBalance,
                 "期首残高の貸借が一致しません。 (差額 " + Yen(sum) + ")", sum);
@@ -151,9 +152,10 @@ private:
                 "残高", a.closing, {a.USERCODE});
     }
 
-    // The books have no flag that allows it, so every one is shown.
+    // The books have no flag that allows it, so every one is shown; only
+    // retained earnings may stand on the debit side (a deficit).
     void BalanceSide(const TBALANCE& a) {
-        if (!IsSheet(a) || a.closing >= 0) return;
+        if (!IsSheet(a) || a.closing >= 0 || IsRetained(a)) return;
         Add(SelfCheckKind::BalanceSide,
             "残高が本来と逆の側にあります。 " + Label(a) + ": " + Yen(a.closing), a.closing,
             {a.USERCODE});

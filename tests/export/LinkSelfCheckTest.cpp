@@ -162,6 +162,16 @@ TEST(LinkSelfCheckTest, BalanceOnTheWrongSideIsShownPerAccount) {
     EXPECT_EQ(r.findings[0].difference, -Y(20));
     EXPECT_EQ(r.findings[0].accounts, std::vector<std::string>{"139"});
     EXPECT_EQ(r.findings[0].line, "検算: 残高が本来と逆の側にあります。 139 貸倒引当金: -20 円");
+
+    // A loss beyond the retained earnings is a deficit, not a wrong side.
+    std::vector<TrialBalanceRow> loss = test::Books().Rows();
+    Move(loss, 7, kExpenseRow, kCashRow, 100000);
+    const std::vector<TBALANCE> deficit = Computed(loss, context);
+    bool negative = false;
+    for (const TBALANCE& b : deficit) negative |= b.GROUPM2 == "3340" && b.closing < 0;
+    ASSERT_TRUE(negative);
+    for (const SelfCheckFinding& f : CheckLinkFigures(deficit, context).findings)
+        EXPECT_NE(f.accounts, std::vector<std::string>{"334"}) << f.line;
 }
 
 // Medical books: grouped by GROUPM1, and the year's profit stands on a total
@@ -185,6 +195,13 @@ TEST(LinkSelfCheckTest, MedicalBooksCountTheProfitWithTheNetAssets) {
     const int cash = FirstAccountIndex();
 
     EXPECT_EQ(CheckLinkFigures(computed, context).Lines(), std::vector<std::string>{kClean});
+
+    // 前期繰越利益 kept among the profit and loss accounts with the opening
+    // that balances the sheet, as the books keep it.
+    std::vector<TrialBalanceRow> carried = rows;
+    carried[5].BSPL = "P";
+    EXPECT_EQ(CheckLinkFigures(Computed(carried, context, {}, load), context).Lines(),
+              std::vector<std::string>{kClean});
 
     // Neither the grouping nor the retained earnings go by GROUPM2 here.
     std::vector<TBALANCE> b = computed;

@@ -282,6 +282,8 @@ TEST_F(WizardRunTest, EveryStepCanBeDoneWithTheKeyboard) {
     QTest::keyClicks(window.fileField(), "keys.xml");
     QTest::keyClick(window.fileField(), Qt::Key_Return);
     ASSERT_EQ(window.currentPage(), "page5");
+    // The figures' progress window has come and gone.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
 
     Mnemonic(Qt::Key_F);
     EXPECT_FALSE(window.isVisible());

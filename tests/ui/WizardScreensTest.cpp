@@ -6,11 +6,13 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QTabWidget>
 #include <QTableView>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "app/gui/PreviewPane.h"
 #include "ui/ScreenPicture.h"
 #include "ui/WizardFixture.h"
 
@@ -63,6 +65,9 @@ TEST_F(WizardScreensTest, EveryPageDraws) {
     Next(wizard);
     EXPECT_EQ(wizard.currentPage(), "page5");
     Picture(&wizard, "wizard-page5");
+    wizard.page5Tabs()->setCurrentWidget(wizard.previewPane());
+    wizard.previewPane()->table()->selectRow(2);
+    Picture(&wizard, "wizard-preview");
     rec.setNextAnswer(mrYes);
     wizard.cancelButton()->click();
     EXPECT_EQ(second.Close(), RunOutcome::Cancelled);

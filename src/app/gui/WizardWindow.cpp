@@ -15,11 +15,13 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "app/LinkRoad.h"
 #include "app/gui/LogonBox.h"
+#include "app/gui/PreviewPane.h"
 #include "app/gui/UiSetup.h"
 #include "controls/FileChooser.h"
 #include "controls/Message.h"
@@ -243,7 +245,18 @@ QWidget* WizardWindow::MakePage5() {
     const QString japanese = JapaneseFixedFamily();
     if (!japanese.isEmpty()) fixed.setFamilies({japanese, fixed.family()});
     summary_->setFont(fixed);
-    layout->addWidget(summary_, 1);
+    preview_ = new PreviewPane;
+    preview_->setObjectName("preview");
+    findings_ = new QPlainTextEdit;
+    findings_->setObjectName("findings");
+    findings_->setReadOnly(true);
+    findings_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    tabs_ = new QTabWidget;
+    tabs_->setObjectName("page5Tabs");
+    tabs_->addTab(summary_, QStringLiteral("概要(&S)"));
+    tabs_->addTab(preview_, QStringLiteral("プレビュー(&P)"));
+    tabs_->addTab(findings_, QStringLiteral("検算・差異(&K)"));
+    layout->addWidget(tabs_, 1);
     return page;
 }
 
@@ -289,6 +302,9 @@ void WizardWindow::OnNextClicking(bool* allow) {
             file_->setFocus();
         else
             ShowSummary();
+    } else if (page == "page5") {
+        // The finish: what the preview found is asked about first.
+        move = road_.ConfirmFinish() ? PageMove::Next : PageMove::Stay;
     }
     *allow = move == PageMove::Next;
 }
@@ -348,6 +364,15 @@ void WizardWindow::ShowSummary() {
     QStringList lines;
     for (const std::string& line : road_.summary()) lines << Q(line);
     summary_->setPlainText(lines.join('\n'));
+    // The rows shown belong to the figures the road is about to replace.
+    preview_->Clear();
+    findings_->clear();
+    road_.MakePreview();
+    // The keys come back here once the progress window has gone.
+    activateWindow();
+    preview_->Show(road_.preview(), road_.documentsFolder());
+    findings_->setPlainText(FindingsText(road_.preview()));
+    tabs_->setCurrentIndex(0);
 }
 
 void WizardWindow::OnBrowse() {

@@ -11,10 +11,12 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
+class QTabWidget;
 class QTreeWidget;
 
 namespace rendo {
 
+class PreviewPane;
 class TLinkRoad;
 class TxKikanPanel16;
 class TxWizard;
@@ -38,6 +40,9 @@ public:
     QPushButton* browseButton() const { return browse_; }
     QTreeWidget* dataInfoList() const { return dataInfo_; }
     QPlainTextEdit* summaryText() const { return summary_; }
+    QTabWidget* page5Tabs() const { return tabs_; }
+    PreviewPane* previewPane() const { return preview_; }
+    QPlainTextEdit* findingsText() const { return findings_; }
     QRadioButton* taxExclusive() const { return taxExclusive_; }
     QString currentPage() const;
 
@@ -76,6 +81,9 @@ private:
     QLineEdit* file_ = nullptr;
     QPushButton* browse_ = nullptr;
     QPlainTextEdit* summary_ = nullptr;
+    QTabWidget* tabs_ = nullptr;
+    PreviewPane* preview_ = nullptr;
+    QPlainTextEdit* findings_ = nullptr;
     bool closing_ = false;
 };
 

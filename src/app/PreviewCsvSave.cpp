@@ -1,0 +1,55 @@
+#include "app/PreviewCsvSave.h"
+
+#include <cstdio>
+#include <system_error>
+
+#include "app/LinkTarget.h"
+#include "controls/FileChooser.h"
+#include "controls/FileFailure.h"
+#include "controls/Message.h"
+#include "export/LinkPreviewTable.h"
+
+namespace rendo {
+
+CsvSave SavePreviewCsv(const std::vector<LinkRow>& rows, const std::string& startFolder) {
+    FileChooserRequest request;
+    request.title = "CSVﾌｧｲﾙの保存";
+    request.startFolder = startFolder;
+    request.filter = "CSVﾌｧｲﾙ (*.csv)|*.CSV|すべてのﾌｧｲﾙ(*.*)|*.*";
+    request.defaultExtension = "csv";
+    const std::optional<std::string> chosen = ChooseSaveFile(request);
+    if (!chosen) return CsvSave::Cancelled;
+    return WritePreviewCsv(rows, *chosen);
+}
+
+CsvSave WritePreviewCsv(const std::vector<LinkRow>& rows, const std::string& path) {
+    LinkTarget t = CheckLinkTarget(path, BooksPlacesOfRun());
+    switch (t.check) {
+        case LinkTargetCheck::Ok:
+            break;
+        case LinkTargetCheck::NotAFile:
+            ShowMessage("指定されたCSVファイルはファイルではありません。\r" + path, MsgType::Error,
+                        Btn::Ok);
+            return CsvSave::Failed;
+        case LinkTargetCheck::InsideBooks:
+            ShowMessage("財務データのフォルダにはCSVファイルを作成できません。\r" + path,
+                        MsgType::Error, Btn::Ok);
+            return CsvSave::Failed;
+        case LinkTargetCheck::NoFolder:
+            ShowMessage("CSVファイルを作成するフォルダがありません。\r" + path, MsgType::Error,
+                        Btn::Ok);
+            return CsvSave::Failed;
+    }
+    const std::string csv = PreviewCsv(rows);
+    try {
+        platform::ReplaceFile(t.target, [&csv](std::FILE* f) {
+            return std::fwrite(csv.data(), 1, csv.size(), f) == csv.size();
+        });
+    } catch (const std::system_error& e) {
+        ShowFileFailure("CSVファイルを書き込めませんでした。", path, e.code(), e.what());
+        return CsvSave::Failed;
+    }
+    return CsvSave::Saved;
+}
+
+}  // namespace rendo
