@@ -34,9 +34,10 @@ PreviewPane::PreviewPane(QWidget* parent) : QWidget(parent) {
     table_->verticalHeader()->setVisible(false);
     table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
     table_->setWordWrap(false);
-    table_->setColumnWidth(0, 80);
-    table_->setColumnWidth(1, 170);
-    for (int c = 2; c < kPreviewColumnCount; ++c) table_->setColumnWidth(c, 92);
+    // Every column within the page's width, the vertical scroll bar beside.
+    table_->setColumnWidth(0, 76);
+    table_->setColumnWidth(1, 156);
+    for (int c = 2; c < kPreviewColumnCount; ++c) table_->setColumnWidth(c, 88);
     auto* copy = new QShortcut(QKeySequence::Copy, table_, nullptr, nullptr, Qt::WidgetShortcut);
     connect(copy, &QShortcut::activated, this, &PreviewPane::CopySelection);
 
