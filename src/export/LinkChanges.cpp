@@ -87,12 +87,22 @@ LinkChange ChangeOf(ChangeKind kind, const Entry& e, std::int64_t oldYen, std::i
     return {kind, e.sub, e.accountCode, e.code, e.name, oldYen, newYen};
 }
 
+bool SameKey(const Entry& a, const Entry& b) {
+    return a.sub == b.sub && a.code == b.code && (!a.sub || a.accountCode == b.accountCode);
+}
+
 std::vector<LinkChange> Changes(const std::vector<Entry>& olds, const std::vector<Entry>& news) {
+    std::vector<std::size_t> oldOf(news.size(), kNone), newOf(olds.size(), kNone);
+    // Usually the same accounts in the same order: paired where they stand
+    // until the first difference, which leaves the same occurrences of each
+    // key on both sides for the rest.
+    std::size_t same = 0;
+    for (; same < olds.size() && same < news.size() && SameKey(olds[same], news[same]); ++same)
+        oldOf[same] = newOf[same] = same;
     // Pair in order of occurrence within each key.
     std::map<Key, std::deque<std::size_t>> waiting;
-    for (std::size_t j = 0; j < olds.size(); ++j) waiting[KeyOf(olds[j])].push_back(j);
-    std::vector<std::size_t> oldOf(news.size(), kNone), newOf(olds.size(), kNone);
-    for (std::size_t i = 0; i < news.size(); ++i) {
+    for (std::size_t j = same; j < olds.size(); ++j) waiting[KeyOf(olds[j])].push_back(j);
+    for (std::size_t i = same; i < news.size(); ++i) {
         const auto it = waiting.find(KeyOf(news[i]));
         if (it == waiting.end() || it->second.empty()) continue;
         oldOf[i] = it->second.front();
@@ -129,9 +139,16 @@ std::vector<LinkChange> Changes(const std::vector<Entry>& olds, const std::vecto
 }
 
 std::string Label(const LinkChange& c) {
+    // Appended piece by piece: GCC 12 warns (-Wrestrict, wrongly) about
+    // "-" + a temporary string at -O3.
     std::string label = SjisToUtf8(c.accountCode);
-    if (c.subAccount) label += "-" + SjisToUtf8(c.code);
-    return label + " " + SjisToUtf8(c.name);
+    if (c.subAccount) {
+        label += '-';
+        label += SjisToUtf8(c.code);
+    }
+    label += ' ';
+    label += SjisToUtf8(c.name);
+    return label;
 }
 
 // "yyyymmdd" as "yyyy/mm/dd"; anything else as the file holds it.

@@ -76,6 +76,11 @@ LinkFileContents ReadLinkFile(const std::string& path) {
 }
 
 std::string LinkFileText(std::string_view text) {
+    // Escaped and read back, a text without control bytes is itself: the
+    // usual name or code needs no document of its own.
+    bool plain = true;
+    for (const char c : text) plain = plain && static_cast<unsigned char>(c) >= 0x20;
+    if (plain) return std::string(text);
     std::string xml = "<T>";
     AppendXmlText(xml, text);
     xml += "</T>";

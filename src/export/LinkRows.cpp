@@ -1,5 +1,7 @@
 #include "export/LinkRows.h"
 
+#include <algorithm>
+
 #include "export/UtiwakesyoDataMake.h"
 #include "text/TextRoutines.h"
 
@@ -11,7 +13,19 @@ Money FileDirection(Money figure, std::int32_t taishaku) {
 
 std::vector<LinkRow> MakeLinkRows(const std::vector<TBALANCE>& balances,
                                   const std::vector<TQSORT>& sorts) {
+    // Sized once: a large data set has tens of thousands of rows, kept for
+    // the rest of the run.
+    std::size_t count = 0;
+    for (const TQSORT& entry : sorts) {
+        if (entry.index < 0 || static_cast<std::size_t>(entry.index) >= balances.size()) continue;
+        const TBALANCE& b = balances[entry.index];
+        count +=
+            1 + (b.IsAccount() ? std::min<std::size_t>(
+                                     static_cast<std::size_t>(std::max(b.HOJCNT, 0)), b.hojo.size())
+                               : 0);
+    }
     std::vector<LinkRow> rows;
+    rows.reserve(count);
     int accounts = 0;
     for (const TQSORT& entry : sorts) {
         if (entry.index < 0 || static_cast<std::size_t>(entry.index) >= balances.size()) continue;
