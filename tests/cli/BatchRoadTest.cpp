@@ -88,6 +88,13 @@ TEST_F(BatchRoadTest, RefusesWithoutWritingAFile) {
          "--sort and --desc go with --list"},
         {"unknown sort key", "Kanri10", "--operator 10 --list --sort size",
          "--sort takes no, code, name, year, period, folder or version"},
+        {"format without preview", "Kanri10",
+         "--operator 10 --data " + data("0001") + " --format csv", "--format goes with --preview"},
+        {"unknown format", "Kanri10",
+         "--operator 10 --data " + data("0001") + " --preview --format xls",
+         "--format takes tsv or csv"},
+        {"check with list", "Kanri10", "--operator 10 --list --check",
+         "--preview, --check and --changes go with a link run"},
     };
     for (const auto& c : cases) {
         const RunResult r = Run(c.password, c.args + " --out refused.xml");
