@@ -6,6 +6,28 @@
 #include "text/TextRoutines.h"
 
 namespace rendo {
+namespace {
+
+// An account's or a sub-account's row: a sub-account takes its account's
+// kind and statement.
+template <typename Figures>
+LinkRow& AddRow(std::vector<LinkRow>& rows, LinkRowKind kind, const TBALANCE& account,
+                const std::string& code, const std::string& name, const Figures& f) {
+    LinkRow& row = rows.emplace_back();
+    row.kind = kind;
+    row.code = code;
+    row.name = TrimWide(name);
+    row.taishaku = account.TAISHAKU;
+    row.balanceSheet = account.BSPL == "B";
+    row.opening = FileDirection(f.opening, account.TAISHAKU);
+    row.debit = f.debit;
+    row.credit = f.credit;
+    row.closing = FileDirection(f.closing, account.TAISHAKU);
+    row.zandaka = ZandakaText(f.closing, account.TAISHAKU);
+    return row;
+}
+
+}  // namespace
 
 Money FileDirection(Money figure, std::int32_t taishaku) {
     return taishaku == kCreditContra || taishaku == kDebitContra ? -figure : figure;
@@ -44,34 +66,14 @@ std::vector<LinkRow> MakeLinkRows(const std::vector<TBALANCE>& balances,
             total.zandaka = ZandakaText(b.closing, kDebit);
             continue;
         }
-        LinkRow& account = rows.emplace_back();
-        account.kind = LinkRowKind::Account;
-        account.code = b.USERCODE;
-        account.name = TrimWide(b.KNAME);
-        account.taishaku = b.TAISHAKU;
-        account.balanceSheet = b.BSPL == "B";
-        account.opening = FileDirection(b.opening, b.TAISHAKU);
-        account.debit = b.debit;
-        account.credit = b.credit;
-        account.closing = FileDirection(b.closing, b.TAISHAKU);
-        account.zandaka = ZandakaText(b.closing, b.TAISHAKU);
+        LinkRow& account = AddRow(rows, LinkRowKind::Account, b, b.USERCODE, b.KNAME, b);
         account.count = ++accounts;
         int subs = 0;
         for (std::int32_t j = 0; j < b.HOJCNT && j < static_cast<std::int32_t>(b.hojo.size());
              ++j) {
             const THOJOUTIWAKE& s = b.hojo[j];
-            LinkRow& sub = rows.emplace_back();
-            sub.kind = LinkRowKind::SubAccount;
-            sub.code = s.HCODE;
-            sub.name = TrimWide(s.HNAME);
+            LinkRow& sub = AddRow(rows, LinkRowKind::SubAccount, b, s.HCODE, s.HNAME, s);
             sub.accountCode = b.USERCODE;
-            sub.taishaku = b.TAISHAKU;
-            sub.balanceSheet = b.BSPL == "B";
-            sub.opening = FileDirection(s.opening, b.TAISHAKU);
-            sub.debit = s.debit;
-            sub.credit = s.credit;
-            sub.closing = FileDirection(s.closing, b.TAISHAKU);
-            sub.zandaka = ZandakaText(s.closing, b.TAISHAKU);
             sub.count = ++subs;
         }
     }

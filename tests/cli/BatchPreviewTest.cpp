@@ -24,17 +24,8 @@ protected:
         return "--operator 10 --data " + data(slot) + " " + more;
     }
 
-    // Changes the opening balance of the account with this user code in the
-    // data set's own database, by one row.
     static void AddToOpening(const std::string& slot, const std::string& userCode, int yen) {
-        const fs::path script = root_->path() / "opening.sql";
-        test::WriteFileBytes(script,
-                             "UPDATE KISYUZAN SET KAISIZAN = KAISIZAN + " + std::to_string(yen) +
-                                 " WHERE KCODE = (SELECT KCODE FROM KAMOKUMST WHERE USERCODE = '" +
-                                 userCode + "') ROWS 1;\nCOMMIT;\n");
-        const std::string cmd = "isql-fb -q -b -user SYSDBA -i " + script.string() + " " +
-                                data(slot) + "/qxacc.fdb >/dev/null 2>&1";
-        ASSERT_EQ(std::system(cmd.c_str()), 0);
+        test::AddToOpening(data(slot), userCode, yen);
     }
 
     static int Lines(const std::string& text) {

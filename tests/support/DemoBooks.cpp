@@ -1,5 +1,7 @@
 #include "support/DemoBooks.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
@@ -97,6 +99,18 @@ void CopyDemoBooks(const fs::path& common) {
     const fs::path settings = dataRoot / "qxzaimu.ini";
     WriteFileBytes(settings, ReplaceAll(ReadFileBytes(settings), from, to));
     MoveSystemDatabase(dataRoot / "data" / "qxaccdef.fdb", from, to);
+}
+
+void AddToOpening(const std::filesystem::path& dataFolder, const std::string& userCode, int yen) {
+    const std::filesystem::path script = dataFolder / "opening.sql";
+    WriteFileBytes(script, "UPDATE KISYUZAN SET KAISIZAN = KAISIZAN + " + std::to_string(yen) +
+                               " WHERE KCODE = (SELECT KCODE FROM KAMOKUMST WHERE USERCODE = '" +
+                               userCode + "') ROWS 1;\nCOMMIT;\n");
+    const std::string cmd = "isql-fb -q -b -user SYSDBA -i " + script.string() + " " +
+                            (dataFolder / "qxacc.fdb").string() + " >/dev/null 2>&1";
+    const int status = std::system(cmd.c_str());
+    std::filesystem::remove(script);
+    ASSERT_EQ(status, 0) << cmd;
 }
 
 }  // namespace rendo::test

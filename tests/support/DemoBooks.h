@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 namespace rendo::test {
 
@@ -10,5 +11,10 @@ namespace rendo::test {
 // settings file and the data list name the copy's folders, so that nothing a
 // test does reaches another test's books.
 void CopyDemoBooks(const std::filesystem::path& common);
+
+// Adds yen to the opening balance of the account with this user code, in one
+// row of the data set's own database: its opening trial balance then no
+// longer agrees. Fails the test when the statement does not run.
+void AddToOpening(const std::filesystem::path& dataFolder, const std::string& userCode, int yen);
 
 }  // namespace rendo::test

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "app/gui/PreviewPane.h"
+#include "support/DemoBooks.h"
 #include "support/RecordingUi.h"
 #include "text/Sjis.h"
 #include "ui/WizardFixture.h"
@@ -42,17 +43,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     }
 
-    void AddToCashOpening(int yen) {
-        const fs::path script = inst.root() / "opening.sql";
-        test::WriteFileBytes(script, "UPDATE KISYUZAN SET KAISIZAN = KAISIZAN + " +
-                                         std::to_string(yen) +
-                                         " WHERE KCODE = (SELECT KCODE FROM KAMOKUMST WHERE "
-                                         "USERCODE = '101') ROWS 1;\nCOMMIT;\n");
-        ASSERT_EQ(std::system(("isql-fb -q -b -user SYSDBA -i " + script.string() + " " +
-                               inst.data("0001") + "/qxacc.fdb >/dev/null 2>&1")
-                                  .c_str()),
-                  0);
-    }
+    void AddToCashOpening(int yen) { test::AddToOpening(inst.data("0001"), "101", yen); }
 
     static int RowOf(QTableView* table, const QString& code) {
         for (int r = 0; r < table->model()->rowCount(); ++r)
