@@ -8,8 +8,23 @@
 #include "db/FbTransaction.h"
 #include "db/FbWatchdog.h"
 #include "db/FbXpb.h"
+#include "platform/FileTarget.h"
 
 namespace rendo {
+namespace {
+
+// A plain path (not "host:path") to a file that is not there. No server on
+// this machine can hold it either, so the embedded engine alone answers:
+// the client would otherwise hand the attach to the local server, which
+// holds back its answer for seconds after failed logins.
+bool MissingLocalFile(const std::string& database) {
+    const bool drive =
+        database.size() > 2 && database[1] == ':' && (database[2] == '\\' || database[2] == '/');
+    const bool plain = !database.empty() && (database[0] == '/' || database[0] == '\\' || drive);
+    return plain && !platform::IdOf(database);
+}
+
+}  // namespace
 
 FbAttachment::~FbAttachment() {
     if (!handle_) return;
@@ -42,6 +57,7 @@ void FbAttachment::Attach(const std::string& database, const FbLogin& login, boo
     dpb.InsertInt(isc_dpb_sql_dialect, kFbDialect);
     dpb.InsertWaitLimits();
     dpb.AddConfig(isc_dpb_config, "DefaultDbCachePages=" + std::to_string(kFbCachePages));
+    if (!create && MissingLocalFile(database)) dpb.AddConfig(isc_dpb_config, "Providers=Engine12");
     if (create) {
         dpb.InsertInt(isc_dpb_page_size, static_cast<int>(pageSize));
         dpb.InsertString(isc_dpb_set_db_charset, kFbCharset);
