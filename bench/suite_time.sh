@@ -26,7 +26,7 @@ run() {
   local start end failed
   start=$(date +%s.%N)
   if ctest --test-dir "$1" -j"$JOBS" >"$1/suite-time.log" 2>&1; then failed=""; else
-    failed=" ($(grep -c '(Failed)\|(Timeout)\|\*\*\*Exception' "$1/suite-time.log") failed)"
+    failed=" ($(grep -c '(Failed)\|(Timeout)\|\*\*\*Exception' "$1/suite-time.log") failed:$(sed -n 's/^[[:space:]]*[0-9]* - \([^ ]*\) .*(\(Failed\|Timeout\|.*Exception\)).*/ \1/p' "$1/suite-time.log" | tr -d '\n'))"
   fi
   end=$(date +%s.%N)
   awk -v a="$start" -v b="$end" -v f="$failed" 'BEGIN { printf "%.1f s%s", b - a, f }'
