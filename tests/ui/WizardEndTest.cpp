@@ -5,6 +5,7 @@
 // free again and nobody logged on.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -28,6 +29,20 @@ namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
+
+// The display number Xvfb writes on -displayfd, or empty after 20 s.
+std::string ReadDisplayNumber(int fd) {
+    std::string number;
+    const auto end = Clock::now() + std::chrono::seconds(20);
+    while (Clock::now() < end) {
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, 100) <= 0) continue;
+        char c;
+        if (::read(fd, &c, 1) != 1 || c == '\n') break;
+        number += c;
+    }
+    return number;
+}
 
 bool Installed(const std::string& program) {
     return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
@@ -77,12 +92,19 @@ protected:
         test::CopyDemoBooks(root_.path());
         fs::create_directories(root_.path() / "docs");
         fs::create_directories(root_.path() / "run");
-        // A display number nobody uses here.
-        display_ = ":" + std::to_string(200 + ::getpid() % 500);
-        xvfb_ =
-            std::make_unique<Process>(std::vector<std::string>{"Xvfb", display_, "-screen", "0",
-                                                               "1280x1024x24", "-nolisten", "tcp"},
-                                      std::vector<std::string>{}, root_.path() / "xvfb.log");
+        // Xvfb takes a free display itself and names it once it answers: a
+        // number chosen here could be another test's, started at the same time.
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        xvfb_ = std::make_unique<Process>(
+            std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
+                                     "1280x1024x24", "-nolisten", "tcp"},
+            std::vector<std::string>{}, root_.path() / "xvfb.log");
+        ::close(fds[1]);
+        display_ = ":" + ReadDisplayNumber(fds[0]);
+        ::close(fds[0]);
+        ASSERT_NE(display_, ":") << "Xvfb named no display\n"
+                                 << test::ReadFileBytes(root_.path() / "xvfb.log");
         for (int i = 0; i < 250 && !Xdo("getmouselocation"); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         ASSERT_TRUE(Xdo("getmouselocation")) << "no display " << display_;
