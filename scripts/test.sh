@@ -9,7 +9,10 @@ bash scripts/build.sh -DRENDO_WERROR=ON "$@"
 # The database tests also go through a real server; stop it however the run ends.
 trap 'bash scripts/fbserver.sh stop' EXIT
 bash scripts/fbserver.sh start
-ctest --test-dir "${BUILD_DIR:-build}" --output-on-failure -j"$(nproc)"
+# Three jobs a core: the suite mostly waits (servers that stop answering,
+# killed rebuilds, windows on a display), so the waits overlap. TEST_JOBS
+# sets another count.
+ctest --test-dir "${BUILD_DIR:-build}" --output-on-failure -j"${TEST_JOBS:-$(($(nproc) * 3))}"
 # The package: made, linted, installed, compared with the build tree, removed.
 # After the tests, so that the installed programs are never there while they run.
 BUILD_DIR="${BUILD_DIR:-build}" bash scripts/package-check.sh
