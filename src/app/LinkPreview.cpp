@@ -15,7 +15,7 @@ LinkPreview MakeLinkPreview(TComDataExport& exporter) {
     try {
         figures = exporter.PrepareFigures();
     } catch (const EDataExportError& e) {
-        ShowMessage(std::string(e.what()) + "\r" + e.Detail() + "\r", MsgType::Error, Btn::Ok);
+        ShowMessage(e.ShownText(), MsgType::Error, Btn::Ok);
         return preview;
     }
     if (!figures) return preview;

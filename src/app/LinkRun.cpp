@@ -202,7 +202,7 @@ ExportResult RunExport(TComDataExport& exp, platform::TOpenedTarget* written) {
         if (written) *written = std::move(*target);
         return ExportResult::Created;
     } catch (const EDataExportError& e) {
-        ShowMessage(std::string(e.what()) + "\r" + e.Detail() + "\r", MsgType::Error, Btn::Ok);
+        ShowMessage(e.ShownText(), MsgType::Error, Btn::Ok);
     } catch (const std::system_error& e) {
         ShowFileFailure("中間ファイルを書き込めませんでした。", exp.linkFilePath, e.code(),
                         e.what());

@@ -17,6 +17,9 @@ public:
     std::string Message() const { return what(); }
     const std::string& Detail() const { return detail_; }
     int Code() const { return code_; }
+    // The text of the error box that reports it: message and detail, a line
+    // each.
+    std::string ShownText() const { return Message() + "\r" + detail_ + "\r"; }
 
 private:
     std::string detail_;
