@@ -21,18 +21,24 @@ bool Parse(pugi::xml_document& doc, std::string_view bytes) {
     return doc.load_buffer(bytes.data(), bytes.size(), kParseOptions, pugi::encoding_utf8);
 }
 
+// A file read whole is parsed where it lies: it is a megabyte or more on
+// large books, and a copy for the parser is as much again.
+bool ParseInPlace(pugi::xml_document& doc, std::string& bytes) {
+    return doc.load_buffer_inplace(bytes.data(), bytes.size(), kParseOptions, pugi::encoding_utf8);
+}
+
 std::string Text(const pugi::xml_node& parent, const char* name) {
     return parent.child(name).child_value();
 }
 
-}  // namespace
-
-LinkFileContents ParseLinkFile(std::string_view bytes) {
+// What a parsed document holds; the document's own buffer must live as long.
+template <class Load>
+LinkFileContents Contents(Load load) {
     LinkFileContents contents;
     contents.kind = LinkFileKind::NotLinkFile;
     try {
         pugi::xml_document doc;
-        if (!Parse(doc, bytes)) return contents;
+        if (!load(doc)) return contents;
         const pugi::xml_node root = doc.document_element();
         if (std::string_view(root.name()) != "REPORT" ||
             Text(root.child("SYSTEM"), "GYOUMUPREFIX") != "UG13")
@@ -60,11 +66,17 @@ LinkFileContents ParseLinkFile(std::string_view bytes) {
     return contents;
 }
 
+}  // namespace
+
+LinkFileContents ParseLinkFile(std::string_view bytes) {
+    return Contents([&](pugi::xml_document& doc) { return Parse(doc, bytes); });
+}
+
 LinkFileContents ReadLinkFile(const std::string& path) {
     std::string bytes;
     switch (platform::ReadWholeFile(path, bytes)) {
         case platform::FileRead::Read:
-            return ParseLinkFile(bytes);
+            return Contents([&](pugi::xml_document& doc) { return ParseInPlace(doc, bytes); });
         case platform::FileRead::Missing:
             return LinkFileContents{};
         case platform::FileRead::Unreadable:

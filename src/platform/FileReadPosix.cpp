@@ -19,6 +19,9 @@ FileRead ReadWholeFile(const std::string& path, std::string& bytes, std::size_t 
         ::close(fd);
         return FileRead::Unreadable;
     }
+    // Room for the read that finds the end, so that a file read whole is not
+    // copied into a larger buffer just to learn it ended.
+    bytes.reserve(static_cast<std::size_t>(st.st_size) + 4096);
     bytes.resize(static_cast<std::size_t>(st.st_size));
     std::size_t got = 0;
     for (;;) {

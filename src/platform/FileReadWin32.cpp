@@ -26,6 +26,7 @@ FileRead ReadWholeFile(const std::string& path, std::string& bytes, std::size_t 
         static_cast<unsigned long long>(size.QuadPart) <= maxBytes) {
         // The file may grow while it is read: read until the end, within the limit.
         std::size_t got = 0;
+        bytes.reserve(static_cast<std::size_t>(size.QuadPart) + 4096);
         bytes.resize(static_cast<std::size_t>(size.QuadPart));
         for (;;) {
             if (got == bytes.size())
