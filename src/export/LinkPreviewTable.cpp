@@ -82,6 +82,22 @@ std::string CsvField(const std::string& field) {
 
 }  // namespace
 
+PreviewSort PreviewSortAt(int index) {
+    if (index <= 0 || index >= kPreviewSortCount) return {};
+    return {(index - 1) / 2, (index - 1) % 2 == 1};
+}
+
+int PreviewSortIndex(PreviewSort sort) {
+    if (sort.column < 0 || sort.column >= kPreviewColumnCount) return 0;
+    return 1 + 2 * sort.column + (sort.descending ? 1 : 0);
+}
+
+std::string PreviewSortLabel(PreviewSort sort) {
+    if (sort.column < 0 || sort.column >= kPreviewColumnCount) return "ファイルの順";
+    return std::string(PreviewHeading(static_cast<PreviewColumn>(sort.column))) +
+           (sort.descending ? " (降順)" : " (昇順)");
+}
+
 const char* PreviewHeading(PreviewColumn column) {
     switch (column) {
         case PreviewColumn::Code:

@@ -30,6 +30,21 @@ bool IsAmountColumn(PreviewColumn column);
 std::vector<std::size_t> PreviewOrder(const std::vector<LinkRow>& rows, PreviewColumn column,
                                       bool descending);
 
+// An order of the table: a column's, or the file's own (column -1).
+struct PreviewSort {
+    int column = -1;
+    bool descending = false;
+    bool operator==(const PreviewSort&) const = default;
+};
+// The orders offered as a list, for the keyboard as for the headings: the
+// file's own first, then each column ascending and descending.
+inline constexpr int kPreviewSortCount = 1 + 2 * kPreviewColumnCount;
+PreviewSort PreviewSortAt(int index);
+// The list's index of an order; the file's own for a column out of range.
+int PreviewSortIndex(PreviewSort sort);
+// UTF-8: "ファイルの順", "コード (昇順)", "期末残高 (降順)".
+std::string PreviewSortLabel(PreviewSort sort);
+
 // Whole yen of an amount, rounded half away from zero as the file rounds.
 std::int64_t WholeYen(Money amount);
 

@@ -2,6 +2,7 @@
 // from; the table, the copy and the CSV show them without changing a figure.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -130,6 +131,22 @@ TEST(LinkPreviewTableTest, SortsByCodeAndAmountKeepingTheFileOrderForTies) {
     EXPECT_EQ(PreviewOrder(rows, PreviewColumn::Code, true), (V{0, 2, 3, 1}));
     EXPECT_EQ(PreviewOrder(rows, PreviewColumn::Closing, false), (V{1, 0, 2, 3}));
     EXPECT_EQ(PreviewOrder(rows, PreviewColumn::Closing, true), (V{3, 0, 2, 1}));
+}
+
+TEST(LinkPreviewTableTest, TheListOfOrdersNamesEachOnceAndFindsItsPlace) {
+    std::vector<std::string> labels;
+    for (int i = 0; i < kPreviewSortCount; ++i) {
+        EXPECT_EQ(PreviewSortIndex(PreviewSortAt(i)), i) << i;
+        labels.push_back(PreviewSortLabel(PreviewSortAt(i)));
+    }
+    EXPECT_EQ(labels.front(), "ファイルの順");
+    EXPECT_EQ(labels[1], "コード (昇順)");
+    EXPECT_EQ(labels.back(), "期末残高 (降順)");
+    std::sort(labels.begin(), labels.end());
+    EXPECT_EQ(std::adjacent_find(labels.begin(), labels.end()), labels.end());
+    // What a heading cannot be is the file's own order.
+    EXPECT_EQ(PreviewSortIndex({kPreviewColumnCount, false}), 0);
+    EXPECT_EQ(PreviewSortAt(kPreviewSortCount), PreviewSort{});
 }
 
 TEST(LinkPreviewTableTest, CopyAndCsvCarryTheSameFields) {

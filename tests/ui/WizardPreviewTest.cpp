@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QClipboard>
+#include <QComboBox>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -71,11 +73,23 @@ TEST_F(WizardPreviewTest, ShowsCopiesAndSavesWhatTheFileWillCarry) {
     EXPECT_EQ(table->model()->index(receivable, 5).data().toString(), "293,622,070");
     EXPECT_EQ(table->model()->index(receivable + 2, 0).data().toString(), "122-001");
 
-    // Sorted by the closing, largest first, by a click on its heading.
-    table->sortByColumn(5, Qt::DescendingOrder);
+    // Sorted by the closing, largest first, from the keyboard: the order's
+    // list by its key, its last entry.
+    QComboBox* order = window.previewPane()->orderList();
+    QTest::keyClick(&window, Qt::Key_O, Qt::AltModifier);
+    ASSERT_TRUE(order->hasFocus());
+    QTest::keyClick(order, Qt::Key_End);
+    EXPECT_EQ(order->currentText(), QStringLiteral("期末残高 (降順)"));
+    EXPECT_EQ(table->horizontalHeader()->sortIndicatorSection(), 5);
     EXPECT_GE(table->model()->index(0, 5).data().toString().remove(',').toLongLong(),
               table->model()->index(1, 5).data().toString().remove(',').toLongLong());
+    // A heading's click shows in the list; the list's first entry is the
+    // file's own order again.
     table->sortByColumn(0, Qt::AscendingOrder);
+    EXPECT_EQ(order->currentText(), QStringLiteral("コード (昇順)"));
+    QTest::keyClick(order, Qt::Key_Home);
+    EXPECT_EQ(RowOf(table, "122"), receivable);
+    EXPECT_EQ(table->model()->index(receivable + 2, 0).data().toString(), "122-001");
 
     table->setFocus();
     table->selectRow(RowOf(table, "122"));

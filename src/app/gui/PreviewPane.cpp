@@ -1,6 +1,7 @@
 #include "app/gui/PreviewPane.h"
 
 #include <QClipboard>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -8,6 +9,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -21,6 +23,14 @@ namespace rendo {
 
 PreviewPane::PreviewPane(QWidget* parent) : QWidget(parent) {
     model_ = new LinkPreviewModel(this);
+    // The headings sort by the mouse; the list does the same from the
+    // keyboard, and leads back to the file's own order.
+    order_ = new QComboBox;
+    order_->setObjectName("previewOrder");
+    for (int i = 0; i < kPreviewSortCount; ++i)
+        order_->addItem(QString::fromStdString(PreviewSortLabel(PreviewSortAt(i))));
+    auto* orderLabel = new QLabel(QStringLiteral("並べ替え(&O):"));
+    orderLabel->setBuddy(order_);
     table_ = new QTableView;
     table_->setObjectName("previewTable");
     table_->setModel(model_);
@@ -38,6 +48,16 @@ PreviewPane::PreviewPane(QWidget* parent) : QWidget(parent) {
     table_->setColumnWidth(0, 76);
     table_->setColumnWidth(1, 156);
     for (int c = 2; c < kPreviewColumnCount; ++c) table_->setColumnWidth(c, 88);
+    connect(order_, &QComboBox::activated, this, [this](int index) {
+        const PreviewSort sort = PreviewSortAt(index);
+        table_->sortByColumn(sort.column,
+                             sort.descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+    });
+    connect(table_->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this,
+            [this](int column, Qt::SortOrder order) {
+                const QSignalBlocker quiet(order_);
+                order_->setCurrentIndex(PreviewSortIndex({column, order == Qt::DescendingOrder}));
+            });
     auto* copy = new QShortcut(QKeySequence::Copy, table_, nullptr, nullptr, Qt::WidgetShortcut);
     connect(copy, &QShortcut::activated, this, &PreviewPane::CopySelection);
 
@@ -52,8 +72,13 @@ PreviewPane::PreviewPane(QWidget* parent) : QWidget(parent) {
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(checkLine_, 1);
     bottom->addWidget(csv_);
+    auto* top = new QHBoxLayout;
+    top->addWidget(orderLabel);
+    top->addWidget(order_);
+    top->addStretch(1);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
+    layout->addLayout(top);
     layout->addWidget(table_, 1);
     layout->addLayout(bottom);
 }

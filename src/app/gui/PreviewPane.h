@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+class QComboBox;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -26,6 +27,7 @@ public:
     void Show(const LinkPreview& preview, const std::string& startFolder);
 
     QTableView* table() const { return table_; }
+    QComboBox* orderList() const { return order_; }
     QPushButton* csvButton() const { return csv_; }
     QLabel* checkLine() const { return checkLine_; }
     // The selected rows as the copy puts them on the clipboard.
@@ -36,6 +38,7 @@ private:
     void OnSaveCsv();
 
     LinkPreviewModel* model_ = nullptr;
+    QComboBox* order_ = nullptr;
     QTableView* table_ = nullptr;
     QPushButton* csv_ = nullptr;
     QLabel* checkLine_ = nullptr;

@@ -53,11 +53,16 @@ QVariant LinkPreviewModel::headerData(int section, Qt::Orientation orientation, 
 }
 
 void LinkPreviewModel::sort(int column, Qt::SortOrder order) {
-    if (!rows_ || column < 0 || column >= kPreviewColumnCount) return;
+    if (!rows_ || column >= kPreviewColumnCount) return;
     // A reset rather than a moved layout: the selection would otherwise
     // stay on the rows' old places.
     beginResetModel();
-    order_ = PreviewOrder(*rows_, static_cast<PreviewColumn>(column), order == Qt::DescendingOrder);
+    if (column < 0) {
+        std::iota(order_.begin(), order_.end(), std::size_t{0});
+    } else {
+        order_ =
+            PreviewOrder(*rows_, static_cast<PreviewColumn>(column), order == Qt::DescendingOrder);
+    }
     endResetModel();
 }
 

@@ -24,6 +24,7 @@ public:
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    // A column's order; the file's own for column -1.
     void sort(int column, Qt::SortOrder order) override;
 
 private:
