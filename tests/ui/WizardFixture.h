@@ -93,6 +93,18 @@ protected:
 
     static void Next(WizardWindow& window) { window.nextButton()->click(); }
 
+    // Shown, logged on, the demo corporation chosen and the whole year
+    // taken: the file's page.
+    void ToFilePage(WizardWindow& window) {
+        window.show();
+        LogOn(window);
+        Next(window);
+        Choose(window, inst.data("0001"));
+        Next(window);
+        Next(window);
+        ASSERT_EQ(window.currentPage(), "page4");
+    }
+
     test::DemoInstall inst;
     test::RecordingMessenger rec;
     TxAnimeProgressDialog progress_;

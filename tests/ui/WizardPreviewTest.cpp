@@ -33,12 +33,7 @@ class WizardPreviewTest : public WizardFixture {
 protected:
     // Logon, the demo corporation, the whole year, file name, to page 5.
     void ToLastPage(WizardWindow& window, const std::string& file) {
-        window.show();
-        LogOn(window);
-        Next(window);
-        Choose(window, inst.data("0001"));
-        Next(window);
-        Next(window);
+        ASSERT_NO_FATAL_FAILURE(ToFilePage(window));
         window.fileField()->setText(QString::fromStdString(file));
         Next(window);
         ASSERT_EQ(window.currentPage(), "page5");

@@ -143,13 +143,7 @@ TEST_F(WizardRunTest, ARefusedFileNameCorrectedOnPage4StillMakesTheFile) {
             TLinkRoad road(test::DemoInstall::programFile());
             ASSERT_TRUE(road.Start(std::vector<std::string>{}));
             WizardWindow window(road);
-            window.show();
-            LogOn(window);
-            Next(window);
-            Choose(window, inst.data("0001"));
-            Next(window);
-            Next(window);
-            ASSERT_EQ(window.currentPage(), "page4");
+            ASSERT_NO_FATAL_FAILURE(ToFilePage(window));
             for (const std::string& refused : {
                      (inst.docs() / "nowhere" / "link.xml").string(),
                      inst.data("0001") + "/link.xml",
