@@ -99,31 +99,38 @@ BooksPlaces BooksPlacesOfRun() {
     return places;
 }
 
-std::optional<platform::TOpenedTarget> AcceptLinkTarget(const std::string& path) {
-    LinkTarget t = CheckLinkTarget(path, BooksPlacesOfRun());
-    const std::string& shown = path;
-    switch (t.check) {
-        case LinkTargetCheck::Ok:
-            return std::move(t.target);
+namespace {
+
+const std::string& RefusalText(LinkTargetCheck check, const TargetRefusals& refusals) {
+    switch (check) {
         case LinkTargetCheck::NotAFile:
-            ShowMessage(
-                "指定された中間ファイルはファイルではありません。\r別の名前を指定して下さい。\r" +
-                    shown,
-                MsgType::Error, Btn::Ok);
-            break;
+            return refusals.notAFile;
         case LinkTargetCheck::InsideBooks:
-            ShowMessage(
-                "財務データのフォルダには中間ファイルを作成できません。\r別の場所を指定して下さい。"
-                "\r" +
-                    shown,
-                MsgType::Error, Btn::Ok);
-            break;
+            return refusals.insideBooks;
+        case LinkTargetCheck::Ok:
         case LinkTargetCheck::NoFolder:
-            ShowMessage("中間ファイルを作成するフォルダがありません。\r" + shown, MsgType::Error,
-                        Btn::Ok);
             break;
     }
+    return refusals.noFolder;
+}
+
+}  // namespace
+
+std::optional<platform::TOpenedTarget> AcceptTarget(const std::string& path,
+                                                    const TargetRefusals& refusals) {
+    LinkTarget t = CheckLinkTarget(path, BooksPlacesOfRun());
+    if (t.check == LinkTargetCheck::Ok) return std::move(t.target);
+    ShowMessage(RefusalText(t.check, refusals) + "\r" + path, MsgType::Error, Btn::Ok);
     return std::nullopt;
+}
+
+std::optional<platform::TOpenedTarget> AcceptLinkTarget(const std::string& path) {
+    static const TargetRefusals kLinkFile{
+        "指定された中間ファイルはファイルではありません。\r別の名前を指定して下さい。",
+        "財務データのフォルダには中間ファイルを作成できません。\r別の場所を指定して下さい。",
+        "中間ファイルを作成するフォルダがありません。",
+    };
+    return AcceptTarget(path, kLinkFile);
 }
 
 }  // namespace rendo

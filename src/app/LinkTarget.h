@@ -57,7 +57,15 @@ std::vector<std::string> DataSetFileNames();
 // of every shared drive, the registry stand-in and any data set's folder.
 BooksPlaces BooksPlacesOfRun();
 
+// What a refused place is shown with; the path follows each on its own line.
+struct TargetRefusals {
+    std::string notAFile, insideBooks, noFolder;
+};
+
 // CheckLinkTarget against BooksPlacesOfRun; a refusal is shown and gives none.
+std::optional<platform::TOpenedTarget> AcceptTarget(const std::string& path,
+                                                    const TargetRefusals& refusals);
+// The same with the link file's texts.
 std::optional<platform::TOpenedTarget> AcceptLinkTarget(const std::string& path);
 
 }  // namespace rendo

@@ -23,26 +23,16 @@ CsvSave SavePreviewCsv(const std::vector<LinkRow>& rows, const std::string& star
 }
 
 CsvSave WritePreviewCsv(const std::vector<LinkRow>& rows, const std::string& path) {
-    LinkTarget t = CheckLinkTarget(path, BooksPlacesOfRun());
-    switch (t.check) {
-        case LinkTargetCheck::Ok:
-            break;
-        case LinkTargetCheck::NotAFile:
-            ShowMessage("指定されたCSVファイルはファイルではありません。\r" + path, MsgType::Error,
-                        Btn::Ok);
-            return CsvSave::Failed;
-        case LinkTargetCheck::InsideBooks:
-            ShowMessage("財務データのフォルダにはCSVファイルを作成できません。\r" + path,
-                        MsgType::Error, Btn::Ok);
-            return CsvSave::Failed;
-        case LinkTargetCheck::NoFolder:
-            ShowMessage("CSVファイルを作成するフォルダがありません。\r" + path, MsgType::Error,
-                        Btn::Ok);
-            return CsvSave::Failed;
-    }
+    static const TargetRefusals kCsvFile{
+        "指定されたCSVファイルはファイルではありません。",
+        "財務データのフォルダにはCSVファイルを作成できません。",
+        "CSVファイルを作成するフォルダがありません。",
+    };
+    std::optional<platform::TOpenedTarget> target = AcceptTarget(path, kCsvFile);
+    if (!target) return CsvSave::Failed;
     const std::string csv = PreviewCsv(rows);
     try {
-        platform::ReplaceFile(t.target, [&csv](std::FILE* f) {
+        platform::ReplaceFile(*target, [&csv](std::FILE* f) {
             return std::fwrite(csv.data(), 1, csv.size(), f) == csv.size();
         });
     } catch (const std::system_error& e) {
