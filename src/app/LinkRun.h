@@ -44,7 +44,8 @@ bool RunHadErrors();
 
 // A page's check of what the operator entered. Its refusals are answered by
 // correcting the page, so the errors it shows are set aside from the run's;
-// the finish checks again what it writes.
+// the finish checks again what it writes. Also the preview's CSV copy, which
+// the link file does not depend on.
 class PageCheckScope {
 public:
     PageCheckScope();

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <system_error>
 
+#include "app/LinkRun.h"
 #include "app/LinkTarget.h"
 #include "controls/FileChooser.h"
 #include "controls/FileFailure.h"
@@ -23,6 +24,9 @@ CsvSave SavePreviewCsv(const std::vector<LinkRow>& rows, const std::string& star
 }
 
 CsvSave WritePreviewCsv(const std::vector<LinkRow>& rows, const std::string& path) {
+    // The copy is the operator's own, beside the run: a refused place or a
+    // failed write is told, and the link file is still written.
+    const PageCheckScope aside;
     static const TargetRefusals kCsvFile{
         "指定されたCSVファイルはファイルではありません。",
         "財務データのフォルダにはCSVファイルを作成できません。",

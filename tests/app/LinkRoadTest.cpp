@@ -12,6 +12,7 @@
 
 #include "app/LinkableData.h"
 #include "app/LogonController.h"
+#include "app/PreviewCsvSave.h"
 #include "controls/Message.h"
 #include "db/DataModule.h"
 #include "db/DbErrorReport.h"
@@ -166,26 +167,49 @@ TEST_F(LinkRoadTest, AWholeRunCreatesTheFileAndEndsWell) {
 
 // Names page 4 refuses, each corrected by the operator: the refusals were
 // answers to the page, not failures of the run, which goes on to its file.
+// The last page's CSV copy is refused the same places in its own words, and
+// its refusals leave the run alone too.
 TEST_F(LinkRoadTest, RefusedFileNamesCorrectedOnThePageFinishTheRun) {
     fs::create_directories(inst.docs() / "a-folder");
     ASSERT_EQ(Select({inst.data("0002")}), SelectionOutcome::Accepted);
     ASSERT_EQ(road.LeaveDataPage(), PageMove::Next);
     ASSERT_EQ(road.LeavePeriodPage(), PageMove::Next);
-    for (const std::string& refused : {
-             (inst.docs() / "nowhere" / "link.xml").string(),
-             inst.data("0001") + "/link.xml",
-             (inst.docs() / "a-folder").string(),
-         }) {
+    struct Case {
+        std::string path, link, csv;
+    };
+    const Case cases[] = {
+        {(inst.docs() / "nowhere" / "link.xml").string(),
+         "中間ファイルを作成するフォルダがありません。\r",
+         "CSVファイルを作成するフォルダがありません。\r"},
+        {inst.data("0001") + "/link.xml",
+         "財務データのフォルダには中間ファイルを作成できません。\r別の場所を指定して下さい。\r",
+         "財務データのフォルダにはCSVファイルを作成できません。\r"},
+        {(inst.docs() / "a-folder").string(),
+         "指定された中間ファイルはファイルではありません。\r別の名前を指定して下さい。\r",
+         "指定されたCSVファイルはファイルではありません。\r"},
+    };
+    for (const Case& c : cases) {
         rec.clear();
-        EXPECT_EQ(road.LeaveFilePage(refused), PageMove::Stay) << refused;
-        EXPECT_FALSE(rec.texts().empty()) << refused;
+        EXPECT_EQ(road.LeaveFilePage(c.path), PageMove::Stay) << c.path;
+        EXPECT_TRUE(rec.shown(c.link + c.path)) << c.path;
     }
     rec.clear();
     ASSERT_EQ(road.LeaveFilePage("link.xml"), PageMove::Next);
+    ASSERT_TRUE(road.MakePreview());
+    const std::vector<LinkRow>& rows = *road.preview().rows;
+    for (const Case& c : cases) {
+        rec.clear();
+        EXPECT_EQ(WritePreviewCsv(rows, c.path), CsvSave::Failed) << c.path;
+        EXPECT_TRUE(rec.shown(c.csv + c.path)) << c.path;
+    }
+    EXPECT_EQ(WritePreviewCsv(rows, (inst.docs() / "rows.csv").string()), CsvSave::Saved);
+    rec.clear();
+    ASSERT_TRUE(road.ConfirmFinish());
     EXPECT_EQ(road.Finish(), ExportResult::Created);
     EXPECT_FALSE(rec.shown("中間ファイルの作成に失敗しました。"));
     EXPECT_EQ(road.Close(), RunOutcome::Created);
     EXPECT_TRUE(fs::exists(inst.docs() / "link.xml"));
+    EXPECT_TRUE(fs::exists(inst.docs() / "rows.csv"));
 }
 
 // Given up after such a refusal, the run is cancelled, not failed.
