@@ -150,8 +150,26 @@ longest="$SYSDIR/0000/0000"
 longest="$SHAREDIR/sv0000"
 [ ${#longest} -le 127 ] || die "the shared folder is too deep for the data list: $SHAREDIR"
 
-# A folder may be replaced when it is missing, empty, or made by an earlier
-# run (it holds the marker file); anything else stops the script.
+# The link program's own settings in the data root. Started before there
+# were books, it writes this file and nothing else; the file is no books and
+# is kept when they are made.
+PROGRAM_SETTINGS=ini/Orvane.ini
+
+# Whether dir holds the program's settings and nothing else.
+only_program_settings() {
+    local entry
+    [ -f "$1/$PROGRAM_SETTINGS" ] || return 1
+    while IFS= read -r entry; do
+        case "$entry" in
+            ./ini | "./$PROGRAM_SETTINGS") ;;
+            *) return 1 ;;
+        esac
+    done < <(cd -- "$1" && find . -mindepth 1)
+}
+
+# A folder may be replaced when it is missing, empty, made by an earlier run
+# (it holds the marker file) or holding the program's settings alone;
+# anything else stops the script.
 check_replaceable() {
     local dir=$1
     [ -n "$dir" ] && [ "$dir" != "/" ] || die "refusing to replace '$dir'"
@@ -159,7 +177,7 @@ check_replaceable() {
         die "$dir exists and is not a folder; not touching it"
     fi
     [ -d "$dir" ] || return 0
-    [ -f "$dir/$MARKER_NAME" ] || [ -z "$(ls -A -- "$dir")" ] ||
+    [ -f "$dir/$MARKER_NAME" ] || [ -z "$(ls -A -- "$dir")" ] || only_program_settings "$dir" ||
         die "$dir holds data that this script did not make (no $MARKER_NAME); move it away first"
 }
 
@@ -190,12 +208,20 @@ echo "make-demo-books: data root $DATAROOT"
 
 check_replaceable "$DATAROOT"
 check_replaceable "$SHAREDRIVE"
+# The program's settings outlive the books it last read; they are the
+# operator's.
+if [ -f "$DATAROOT/$PROGRAM_SETTINGS" ]; then
+    cp -p -- "$DATAROOT/$PROGRAM_SETTINGS" "$WORK/program-settings"
+fi
 clear_made_folder "$DATAROOT"
 clear_made_folder "$SHAREDRIVE"
 
 mkdir -p "$DATAROOT"
 mark_folder "$DATAROOT"
 mkdir -p "$DATAROOT/ini" "$DATAROOT/log" "$DATAROOT/temp" "$SYSDIR" "${SYSDIR}01" "${SYSDIR}02"
+if [ -f "$WORK/program-settings" ]; then
+    cp -p -- "$WORK/program-settings" "$DATAROOT/$PROGRAM_SETTINGS"
+fi
 mkdir -p "$SHAREDIR"
 mark_folder "$SHAREDRIVE"
 
