@@ -22,12 +22,7 @@ TEST(BooksFolderNameTest, TheDemoBooksAreMadeAndUsedInAJapaneseFolder) {
     const fs::path common = dir / "帳簿データ";
     const fs::path dataRoot = common / "norvel/vadadorozor";
     std::string out;
-    // Under the C locale, as the tests' book cache runs the scripts.
-    const int made = test::RunCommand(
-        "LC_ALL=C MAKE_COMPANY=/nonexistent bash '" + std::string(RENDO_SOURCE_DIR) +
-            "/books/make-demo-books.sh' --root '" + common.string() + "' 2>&1",
-        out);
-    ASSERT_EQ(made, 0) << out;
+    ASSERT_EQ(test::MakeSystemBooks(common, out), 0) << out;
     // The settings file names the system folder as the file system does.
     EXPECT_NE(test::ReadFileBytes(dataRoot / "qxzaimu.ini")
                   .find("SYSDIR=" + (dataRoot / "data").string() + "\r\n"),

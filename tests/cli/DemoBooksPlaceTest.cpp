@@ -6,19 +6,13 @@
 #include <filesystem>
 #include <string>
 
+#include "support/DemoBooks.h"
 #include "support/TestSupport.h"
 
 namespace rendo {
 namespace {
 
 namespace fs = std::filesystem;
-
-int MakeBooks(const fs::path& common, std::string& out) {
-    return test::RunCommand("LC_ALL=C MAKE_COMPANY=/nonexistent bash '" +
-                                std::string(RENDO_SOURCE_DIR) +
-                                "/books/make-demo-books.sh' --root '" + common.string() + "' 2>&1",
-                            out);
-}
 
 TEST(DemoBooksPlaceTest, TheProgramsSettingsAloneAreNoBooksAndAreKept) {
     test::TempDir dir;
@@ -37,18 +31,18 @@ TEST(DemoBooksPlaceTest, TheProgramsSettingsAloneAreNoBooksAndAreKept) {
     const std::string kept = "[UTIWAKESYO]\r\nEXPORTFILE=kept.xml\r\n";
     test::WriteFileBytes(settings, kept);
 
-    ASSERT_EQ(MakeBooks(common, out), 0) << out;
+    ASSERT_EQ(test::MakeSystemBooks(common, out), 0) << out;
     EXPECT_TRUE(fs::exists(common / "norvel/vadadorozor/data/qxaccdef.fdb"));
     EXPECT_EQ(test::ReadFileBytes(settings), kept);
     // Made again over its own books, the settings stay too.
-    ASSERT_EQ(MakeBooks(common, out), 0) << out;
+    ASSERT_EQ(test::MakeSystemBooks(common, out), 0) << out;
     EXPECT_EQ(test::ReadFileBytes(settings), kept);
 
     // Beside anything else, the settings do not make a place free.
     const fs::path other = dir / "other";
     test::WriteFileBytes(other / "norvel/vadadorozor/ini/Orvane.ini", kept);
     test::WriteFileBytes(other / "norvel/vadadorozor/ini/notes.txt", "mine");
-    EXPECT_NE(MakeBooks(other, out), 0) << out;
+    EXPECT_NE(test::MakeSystemBooks(other, out), 0) << out;
     EXPECT_NE(out.find("holds data that this script did not make"), std::string::npos) << out;
     EXPECT_EQ(test::ReadFileBytes(other / "norvel/vadadorozor/ini/notes.txt"), "mine");
 }

@@ -84,6 +84,12 @@ void MoveSystemDatabase(const fs::path& db, const std::string& from, const std::
 
 }  // namespace
 
+int MakeSystemBooks(const fs::path& common, std::string& out) {
+    return RunCommand("LC_ALL=C MAKE_COMPANY=/nonexistent bash '" + std::string(RENDO_SOURCE_DIR) +
+                          "/books/make-demo-books.sh' --root '" + common.string() + "' 2>&1",
+                      out);
+}
+
 void CopyDemoBooks(const fs::path& common) {
     const fs::path made = CachedBooks("demo", kRecipe);
     const std::string from = ReadFileBytes(made / "origin");
